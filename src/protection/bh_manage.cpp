@@ -1,0 +1,1 @@
+#include "core/plant_state.h"
