@@ -1,0 +1,194 @@
+#include "records/wavefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace gl {
+
+std::string WaveFileBaseName(const DATETIME& c)
+{
+    return std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" + std::to_string(c.Day) + "-" +
+           std::to_string(c.Hour) + "-" + std::to_string(c.Minute) + "-" + std::to_string(c.Second);
+}
+
+std::string FormatWaveFile(const WaveSamples& samples)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(samples.Count) * 64);
+    char buf[16];
+    for (int n = 0; n < samples.Count; ++n) {
+        auto put = [&](int v) {
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+            text.append(buf, end);
+            text += ',';
+        };
+        put(n + 1);
+        for (int c = 0; c < kWaveChannels; ++c) put(samples.Samples[c][n]);
+        text += "\r\n";
+    }
+    return text;
+}
+
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& clock, const WaveSamples& samples)
+{
+    WaveFileWrite result;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    // Write a temporary file first, then give it its name with link(), which
+    // refuses an existing name: the record appears whole and never replaces
+    // another one.
+    std::string tmpl = (folder / ".wave-XXXXXX").string();
+    std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
+    std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
+    const int fd = ::mkstemp(name.get());
+    if (fd < 0) {
+        result.Message = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    const std::filesystem::path temp = name.get();
+    {
+        FdCloser closer{fd};
+        ::fchmod(fd, 0644);
+        if (!WriteAll(fd, FormatWaveFile(samples)) || ::fsync(fd) != 0) {
+            result.Message = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            std::filesystem::remove(temp, ec);
+            return result;
+        }
+    }
+
+    const std::string base = WaveFileBaseName(clock);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string file = attempt == 1 ? base + ".txt" : base + "_" + std::to_string(attempt) + ".txt";
+        const std::filesystem::path target = folder / file;
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            std::filesystem::remove(temp, ec);
+            result.Ok = true;
+            result.Path = target;
+            return result;
+        }
+        if (errno != EEXIST) {
+            result.Message = "cannot name the record " + target.string() + ": " + std::strerror(errno);
+            break;
+        }
+    }
+    if (result.Message.empty()) result.Message = "too many records named " + base;
+    std::filesystem::remove(temp, ec);
+    return result;
+}
+
+namespace {
+
+bool TakeField(std::string_view& line, std::string_view& field)
+{
+    const auto comma = line.find(',');
+    if (comma == std::string_view::npos) return false;
+    field = line.substr(0, comma);
+    line.remove_prefix(comma + 1);
+    return true;
+}
+
+bool ParseInt(std::string_view field, long& v)
+{
+    if (field.empty()) return false;
+    const char* first = field.data();
+    const char* last = first + field.size();
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty() && static_cast<int>(lines.size()) <= kWaveFileMaxLines) {
+        const auto nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+    }
+    if (static_cast<int>(lines.size()) < kWaveFileMinLines) return {WaveParseStatus::TooShort, {}};
+
+    const int count = std::min(static_cast<int>(lines.size()), kWaveFileMaxLines);
+    auto parsed = std::make_unique<WaveSamples>();
+    for (int n = 0; n < count; ++n) {
+        std::string_view line = lines[static_cast<std::size_t>(n)];
+        std::string_view field;
+        auto bad = [&](const std::string& why) {
+            return WaveParse{WaveParseStatus::Malformed, "line " + std::to_string(n + 1) + ": " + why};
+        };
+        long number = 0;
+        if (!TakeField(line, field) || !ParseInt(field, number)) return bad("no line number");
+        for (int c = 0; c < kWaveChannels; ++c) {
+            long v = 0;
+            if (!TakeField(line, field)) return bad("channel " + std::to_string(c + 1) + " missing");
+            if (!ParseInt(field, v)) return bad("'" + std::string(field) + "' is not an integer");
+            if (v < -32768 || v > 32767) return bad(std::to_string(v) + " is outside the 16-bit range");
+            parsed->Samples[c][n] = static_cast<int16_t>(v);
+        }
+        if (!line.empty()) return bad("unexpected text after the ninth channel");
+    }
+    parsed->Count = count;
+    out = *parsed;
+    return {WaveParseStatus::Loaded, {}};
+}
+
+WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {WaveParseStatus::Malformed, "cannot open " + path.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseWaveFile(text.str(), out);
+}
+
+WaveFileWrite WritePendingWaveRecord(Plant& p, const std::filesystem::path& root)
+{
+    if (!p.Wave.WaveRecordComplete) return {};
+    p.Wave.WaveRecordComplete = false;
+    auto samples = std::make_unique<WaveSamples>();
+    SynthesizeWave(p.Wave.WaveRecord, *samples);
+    return SaveWaveFile(root / "录波数据", p.ClockNow, *samples);
+}
+
+}  // namespace gl
