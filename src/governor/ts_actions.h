@@ -10,7 +10,8 @@ namespace gl {
 bool TsButtonExists(int id);
 // Mouse-down on button id.
 void TsButtonAction(Plant& p, int id);
-// Mouse-up anywhere on the screen after a press on button id.
+// Mouse-up anywhere on the screen: id is the button under the pointer, or -1
+// for none; the raise and lower keys are released in every case.
 void TsReleaseAction(Plant& p, int id);
 
 }  // namespace gl

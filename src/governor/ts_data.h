@@ -29,6 +29,7 @@ struct T_TSRUNDATA {
 // Governor screen state kept with the device (the window only paints it).
 struct TsScreenState {
     int Page = 0;                     // 0 main page, 1 parameter page
+    bool NeedleRedraw = false;        // set on return to page 0; the window redraws the needle and clears it
 };
 
 }  // namespace gl
