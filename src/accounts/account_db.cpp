@@ -1,0 +1,156 @@
+#include "accounts/account_db.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace gl {
+
+namespace {
+
+const char* const kCreateTable =
+    "CREATE TABLE \"账号密码\" ("
+    "\"账号\" TEXT NOT NULL, "
+    "\"密码\" TEXT NOT NULL, "
+    "\"学校\" TEXT NOT NULL DEFAULT '', "
+    "\"权限\" INTEGER NOT NULL DEFAULT 0)";
+
+AccountDbResult Failed(const std::string& text) { return AccountDbResult{false, text}; }
+
+std::string Text(const QSqlError& error) { return error.text().toStdString(); }
+
+// One connection for the length of one operation. Qt keeps connections in a
+// registry by name, so each gets a name of its own and leaves it on the way out.
+class Connection {
+public:
+    Connection(const std::filesystem::path& file, bool readOnly)
+    {
+        static std::atomic<unsigned> serial{0};
+        name_ = QStringLiteral("gensetlab-accounts-%1").arg(serial.fetch_add(1));
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(QString::fromStdString(file.string()));
+        if (readOnly) db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+    AccountDbResult Open(const std::filesystem::path& file)
+    {
+        if (!db_.isValid()) return Failed("数据库驱动 QSQLITE 不可用");
+        if (!db_.open()) return Failed("无法打开账号数据库 " + file.string() + "：" + Text(db_.lastError()));
+        return {};
+    }
+    QSqlDatabase& Db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+AccountDbResult RequireFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return Failed("账号数据库不存在：" + file.string());
+    return {};
+}
+
+}  // namespace
+
+AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
+{
+    // O_EXCL makes "does it exist" and "create it" one step; an empty file is
+    // an empty SQLite database, and the mode set here is the one it keeps.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return Failed("文件已存在，不会覆盖：" + file.string());
+        return Failed("无法创建 " + file.string() + "：" + std::strerror(errno));
+    }
+    ::close(fd);
+    AccountDbResult result;
+    {
+        Connection c(file, false);
+        result = c.Open(file);
+        if (result.Ok) {
+            QSqlQuery query(c.Db());
+            if (!query.exec(QString::fromUtf8(kCreateTable))) result = Failed("无法建立账号表：" + Text(query.lastError()));
+        }
+    }
+    if (!result.Ok) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+    return result;
+}
+
+AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows)
+{
+    if (auto missing = RequireFile(file); !missing.Ok) return missing;
+    Connection c(file, true);
+    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    QSqlQuery query(c.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT \"账号\", \"密码\", \"学校\", \"权限\" FROM \"账号密码\" ORDER BY rowid")))
+        return Failed("无法读取账号表：" + Text(query.lastError()));
+    std::vector<T_LOGINUSER> read;
+    while (query.next()) {
+        T_LOGINUSER user;
+        user.Account = query.value(0).toString().toStdString();
+        user.Password = query.value(1).toString().toStdString();
+        user.School = query.value(2).toString().toStdString();
+        user.Rights = query.value(3).toInt();
+        read.push_back(std::move(user));
+    }
+    if (query.lastError().isValid()) return Failed("无法读取账号表：" + Text(query.lastError()));
+    rows = std::move(read);
+    return {};
+}
+
+AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user)
+{
+    if (auto missing = RequireFile(file); !missing.Ok) return missing;
+    Connection c(file, false);
+    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    QSqlQuery query(c.Db());
+    query.prepare(QStringLiteral("INSERT INTO \"账号密码\" (\"账号\", \"密码\", \"学校\", \"权限\") VALUES (?, ?, ?, ?)"));
+    query.addBindValue(QString::fromStdString(user.Account));
+    query.addBindValue(QString::fromStdString(user.Password));
+    query.addBindValue(QString::fromStdString(user.School));
+    query.addBindValue(user.Rights);
+    if (!query.exec()) return Failed("无法写入账号表：" + Text(query.lastError()));
+    return {};
+}
+
+AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std::string& account,
+                                   const std::string& storedPassword, int& changed)
+{
+    changed = 0;
+    if (auto missing = RequireFile(file); !missing.Ok) return missing;
+    Connection c(file, false);
+    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    QSqlQuery query(c.Db());
+    // COLLATE BINARY keeps the match exact even if a hand-made table declared
+    // the name column case-insensitive.
+    query.prepare(QStringLiteral("UPDATE \"账号密码\" SET \"密码\" = ? WHERE \"账号\" = ? COLLATE BINARY"));
+    query.addBindValue(QString::fromStdString(storedPassword));
+    query.addBindValue(QString::fromStdString(account));
+    if (!query.exec()) return Failed("无法修改账号表：" + Text(query.lastError()));
+    changed = query.numRowsAffected();
+    return {};
+}
+
+}  // namespace gl

@@ -1,0 +1,33 @@
+#pragma once
+// The account table "账号密码" in an SQLite file, through Qt SQL. Each call
+// opens its own connection and closes it again, so any thread may call these.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/login_data.h"
+
+namespace gl {
+
+struct AccountDbResult {
+    bool Ok = true;
+    std::string Message;  // why it failed, for the user
+};
+
+// Creates a new file holding the empty table. Refuses to touch an existing file.
+AccountDbResult CreateAccountDatabase(const std::filesystem::path& file);
+
+// Reads every row in table order; names, passwords and schools as text, the
+// rights as an integer.
+AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows);
+
+// Appends one row. `user.Password` is stored as given (callers hash it first).
+AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user);
+
+// Sets the stored password of every row whose name equals `account` exactly;
+// `changed` receives the number of rows.
+AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std::string& account,
+                                   const std::string& storedPassword, int& changed);
+
+}  // namespace gl

@@ -1,0 +1,76 @@
+#pragma once
+// Moves the account database file between the account source and this
+// workstation. One code path serves ftp://, ftps://, sftp:// and file:// URLs.
+// Every function here blocks; the *Async forms run the same transfer on a
+// worker thread so that the user-interface thread keeps dispatching events
+// while a dialog shows the progress.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace gl {
+
+// Where the file is and who may fetch it. Url is the complete URL of the file
+// (already percent-encoded); User and Password come from the installation's
+// settings and its credentials file, never from code.
+struct TransferEndpoint {
+    std::string Url;
+    std::string User;      // empty: no login (file:// or an anonymous server)
+    std::string Password;
+};
+
+// Called on the transferring thread with the bytes moved so far and the total
+// (0 while unknown). Returning false cancels the transfer.
+using TransferProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+struct TransferControl {
+    TransferProgress Progress;                  // optional
+    std::shared_ptr<std::atomic<bool>> Cancel;  // optional; set to true to cancel
+    long ConnectTimeoutMs = 3200;               // the connection dialog gives up after 16 ticks of 200 ms
+};
+
+enum class TransferError {
+    None,
+    BadSource,        // the URL or its scheme is not usable
+    ConnectFailed,    // no server listening, unknown host, connect timeout
+    LoginDenied,      // the server refused the account
+    RemoteMissing,    // the server has no such file
+    Cancelled,        // the progress callback or the cancel flag stopped it
+    LocalFile,        // the local file could not be read or written
+    Failed,           // any other transfer failure
+};
+
+struct TransferResult {
+    TransferError Error = TransferError::None;
+    std::string Message;  // for the user, with the transfer library's detail
+    bool Ok() const { return Error == TransferError::None; }
+};
+
+// Fetches the file at endpoint.Url into `local` (replacing its contents,
+// keeping its mode) in binary.
+TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
+                            const TransferControl& control = {});
+
+// Sends `local` to endpoint.Url in binary. On ftp(s) and file URLs the file is
+// first written under a temporary name beside the target and then renamed onto
+// it, so an interrupted upload never leaves a truncated account table behind.
+TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
+                          const TransferControl& control = {});
+
+std::future<TransferResult> DownloadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,
+                                              TransferControl control = {});
+std::future<TransferResult> UploadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,
+                                            TransferControl control = {});
+
+// Percent-encodes a path for a URL, keeping '/' as the separator.
+std::string EncodeUrlPath(const std::string& path);
+
+// file:// URL of a local folder or file.
+std::string FileUrl(const std::filesystem::path& absolutePath);
+
+}  // namespace gl
