@@ -8,9 +8,15 @@
 namespace gl {
 
 bool TqButtonExists(int id);
-// Mouse-down on button id.
+// Mouse-down on button id. A button acts only on the page that carries it:
+// an id whose button is not on the page shown is a press on bare background.
 void TqButtonAction(Plant& p, int id);
-// Mouse-up anywhere on the screen after a press on button id.
+// Mouse-up anywhere on the screen after a press on button id. The
+// synchronizer's buttons all act on the press, so a release changes nothing.
 void TqReleaseAction(Plant& p, int id);
+
+// The model side of creating the device window: main page, alarm list
+// blanked, refresh allowed.
+void InitTqScreen(Plant& p);
 
 }  // namespace gl
