@@ -1,10 +1,19 @@
 #include "protection/bh_actions.h"
 
+#include "protection/bh_manage.h"
+
 namespace gl {
 
-// placeholders until the unit lands
-bool BhButtonExists(int) { return false; }
-void BhButtonAction(Plant&, int) {}
+bool BhButtonExists(int id) { return id >= 0 && id < kBhButtonCount; }
+
+void BhButtonAction(Plant& p, int id)
+{
+    const int target = BhButtonTargetPage(id);
+    if (target >= 0) BhGoToPage(p, target);
+}
+
+// The protection screen reacts to presses only: no button holds a command
+// that a release would end.
 void BhReleaseAction(Plant&, int) {}
 
 }  // namespace gl

@@ -1,0 +1,36 @@
+#pragma once
+// Page logic of the protection relay's screen: which page each touch button
+// leads to and the page switch itself. The relay measures nothing and raises
+// no indication, so the page switch is all its screen changes in the plant.
+
+#include "core/plant_state.h"
+
+namespace gl {
+
+inline constexpr int kBhPageCount = 12;     // 0 main .. 11 SOE report
+inline constexpr int kBhButtonCount = 23;   // button ids 0 .. 22
+
+// Named pages of the screen.
+enum BhPage : int {
+    kBhMainPage = 0,
+    kBhSettingsMenuPage = 1,
+    kBhCurrentPlatesPage = 2,
+    kBhOverloadPlatesPage = 3,
+    kBhOtherPlatesPage = 4,
+    kBhCurrentSetpointsPage = 5,
+    kBhOverloadSetpointsPage = 6,
+    kBhRecloseSetpointsPage = 7,
+    kBhOtherSetpointsPage = 8,
+    kBhPrimaryValuesPage = 9,
+    kBhProtectionReportPage = 10,
+    kBhSoeReportPage = 11,
+};
+
+// Page that button id leads to; -1 for a button without an action ("复归")
+// and for an id the screen does not have.
+int BhButtonTargetPage(int id);
+
+// Shows page n; a page number the screen does not have leaves the screen as it is.
+void BhGoToPage(Plant& p, int n);
+
+}  // namespace gl
