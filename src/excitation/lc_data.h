@@ -67,11 +67,13 @@ struct T_LCRUNDATA {
     int ForcingMultiplier = 0;            // k, widening of the voltage band during forcing
     int Alarm = 0;                        // limiter alarm code 0 .. 6
     int Protection = 0;                   // protection code 0 .. 3
+    double PtPhaseVoltage[3] = {};        // V, phase voltages A, B, C seen by the regulator's PT
+    double PtCheckVoltage = 0.0;          // V, check voltage that must be present to declare a PT failure
 };
 
 // Excitation screen state kept with the device.
 struct LcScreenState {
-    int Page = 0;
+    int Page = 0;                         // page shown: 0 main, 1 parameter menu, 2 .. 6 setting pages
 };
 
 }  // namespace gl

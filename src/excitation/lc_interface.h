@@ -1,0 +1,16 @@
+#pragma once
+// Page tables of the excitation regulator's screen: seven pages (main page,
+// parameter menu, five setting pages) with their buttons, value and choice
+// fields, plates and the clock of the main page, bound into the plant state.
+
+#include "core/plant_state.h"
+#include "panel/panel_data.h"
+
+namespace gl {
+
+inline constexpr int kLcPageCount = 7;
+
+// The tables point into p, which must outlive them.
+ScreenTables BuildLcTables(Plant& p);
+
+}  // namespace gl
