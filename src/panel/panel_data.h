@@ -25,6 +25,7 @@ struct IMAGEDATA {
     bool Clickable = false;    // a click toggles the bound flag
     bool* Bound = nullptr;
     bool Shown = false;
+    std::string Label;         // name printed beside the picture on the background; Caption when empty
 };
 
 struct VALUEDATA {
@@ -39,6 +40,7 @@ struct VALUEDATA {
     bool Editable = false;     // a click opens the keypad
     double* Bound = nullptr;
     double Shown = 0.0;
+    std::string Label;         // printed on the background instead of Caption when Caption is a code
 };
 
 struct COMBOBOXDATA {
@@ -54,6 +56,7 @@ struct COMBOBOXDATA {
     bool Clickable = false;
     int* Bound = nullptr;
     int Shown = 0;
+    std::string Label;         // printed on the background instead of Caption when not empty
 };
 
 struct BUTTONDATA {
