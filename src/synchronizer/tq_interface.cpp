@@ -266,10 +266,13 @@ SyncScopeDrawing DrawSyncScope(METERDATA& scope, double phaseAngle, double ud, d
     return d;
 }
 
-ScopeLine SyncScopeToScreen(const ScopeLine& l)
+ScopeLine ScaleScopeLine(const ScopeLine& l, int width, int height)
 {
-    auto map = [](int v) { return static_cast<int>(v * kSyncScopeToScreen); };
-    return ScopeLine{map(l.X1), map(l.Y1), map(l.X2), map(l.Y2)};
+    const double sx = static_cast<double>(width) / kSyncScopeSpaceWidth;
+    const double sy = static_cast<double>(height) / kSyncScopeSpaceHeight;
+    auto x = [sx](int v) { return static_cast<int>(v * sx); };
+    auto y = [sy](int v) { return static_cast<int>(v * sy); };
+    return ScopeLine{x(l.X1), y(l.Y1), x(l.X2), y(l.Y2)};
 }
 
 }  // namespace gl

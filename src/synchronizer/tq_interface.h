@@ -27,12 +27,13 @@ ScreenTables BuildTqTables(Plant& p);
 
 // --- synchroscope -----------------------------------------------------------
 // The synchroscope is drawn in its own drawing space of 1000 x 600 pixels
-// (pivot at 664, 236, bars up to x = 902), which covers the whole 800 x 480
-// screen at a uniform scale of 0.8; SyncScopeToScreen maps a point of that
-// space onto the screen, where the widgets are placed.
+// (pivot at 664, 236, radius 90, bars from x = 410 to x = 902), the pixels of
+// a main-page background of that size. The widgets are placed in screen
+// pixels (800 x 480), so the two spaces differ: ScaleScopeLine maps a line of
+// the drawing space onto a canvas of any size (0.8 onto the bare screen,
+// pivot then at 531, 188).
 inline constexpr int kSyncScopeSpaceWidth = 1000;
 inline constexpr int kSyncScopeSpaceHeight = 600;
-inline constexpr double kSyncScopeToScreen = 0.8;
 inline constexpr int kSyncScopeBarLines = 14;
 
 struct ScopeLine {
@@ -59,6 +60,7 @@ inline constexpr RGB kSyncScopeBarColour{208, 216, 0};
 // Coordinates are in the synchroscope's drawing space.
 SyncScopeDrawing DrawSyncScope(METERDATA& scope, double phaseAngle, double ud, double fd);
 
-ScopeLine SyncScopeToScreen(const ScopeLine& l);
+// A line of the drawing space on a canvas of width x height pixels.
+ScopeLine ScaleScopeLine(const ScopeLine& l, int width, int height);
 
 }  // namespace gl
