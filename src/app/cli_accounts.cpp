@@ -1,14 +1,199 @@
+// gensetlab-cli accounts: administration of an account database file and a
+// login check against the configured account source.
+
 #include "app/cli_commands.h"
 
+#include <charconv>
 #include <iostream>
+#include <optional>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "accounts/account_db.h"
+#include "accounts/account_source.h"
+#include "accounts/login.h"
+#include "accounts/password_hash.h"
 
 namespace gl {
 
-// placeholder until the account source lands
-int RunAccountsCommand(const std::vector<std::string>&, const CliOptions&)
+namespace {
+
+int Usage()
 {
-    std::cerr << "gensetlab-cli: accounts: not available\n";
+    std::cerr << "usage: gensetlab-cli accounts init FILE\n"
+                 "       gensetlab-cli accounts add FILE NAME [--school S] [--rights N]\n"
+                 "       gensetlab-cli accounts passwd FILE NAME\n"
+                 "       gensetlab-cli accounts list FILE\n"
+                 "       gensetlab-cli accounts check NAME\n"
+                 "Passwords are read from standard input (one line; not echoed on a terminal).\n";
     return 2;
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << "gensetlab-cli: accounts: " << message << "\n";
+    return 1;
+}
+
+// Echo stays off only while the line is typed, and comes back on every way out.
+class EchoOff {
+public:
+    EchoOff()
+    {
+        if (::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        quiet.c_lflag |= ECHONL;
+        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    ~EchoOff()
+    {
+        if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+
+bool Interactive() { return ::isatty(STDIN_FILENO) == 1; }
+
+std::optional<std::string> ReadLine(const char* prompt)
+{
+    std::string line;
+    if (Interactive()) {
+        std::cerr << prompt << std::flush;
+        EchoOff quiet;
+        if (!std::getline(std::cin, line)) return std::nullopt;
+    } else if (!std::getline(std::cin, line)) {
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// A new password: on a terminal it is asked twice, as the login dialog does.
+std::optional<std::string> ReadNewPassword(std::string& error)
+{
+    auto first = ReadLine("新密码：");
+    if (!first) {
+        error = "no password on standard input";
+        return std::nullopt;
+    }
+    if (Interactive()) {
+        auto second = ReadLine("确认密码：");
+        if (!second || *second != *first) {
+            error = kTextMismatch;
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
+int Init(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) return Usage();
+    const AccountDbResult created = CreateAccountDatabase(args[1]);
+    if (!created.Ok) return Fail(created.Message);
+    std::cout << "created " << args[1] << "\n";
+    return 0;
+}
+
+int Add(const std::vector<std::string>& args)
+{
+    if (args.size() < 3) return Usage();
+    T_LOGINUSER user;
+    user.Account = args[2];
+    for (std::size_t i = 3; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return Usage();
+        const std::string& value = args[i + 1];
+        if (args[i] == "--school") {
+            user.School = value;
+        } else if (args[i] == "--rights") {
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), user.Rights);
+            if (ec != std::errc() || end != value.data() + value.size()) return Fail("--rights needs an integer");
+        } else {
+            return Usage();
+        }
+    }
+    if (user.Account.empty()) return Fail("the account name is empty");
+
+    std::vector<T_LOGINUSER> rows;
+    if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
+    for (const T_LOGINUSER& row : rows)
+        if (row.Account == user.Account) return Fail("account '" + user.Account + "' exists; use passwd");
+
+    std::string error;
+    auto password = ReadNewPassword(error);
+    if (!password) return Fail(error);
+    user.Password = HashPassword(*password);
+    if (user.Password.empty()) return Fail("cannot hash the password (out of memory)");
+    if (auto added = AddAccountRow(args[1], user); !added.Ok) return Fail(added.Message);
+    std::cout << "added " << user.Account << "\n";
+    return 0;
+}
+
+int Passwd(const std::vector<std::string>& args)
+{
+    if (args.size() != 3) return Usage();
+    std::string error;
+    auto password = ReadNewPassword(error);
+    if (!password) return Fail(error);
+    const std::string hash = HashPassword(*password);
+    if (hash.empty()) return Fail("cannot hash the password (out of memory)");
+    int changed = 0;
+    if (auto set = SetAccountPassword(args[1], args[2], hash, changed); !set.Ok) return Fail(set.Message);
+    if (changed == 0) return Fail(std::string(kTextPasswordNotChanged) + " no account '" + args[2] + "'");
+    std::cout << kTextPasswordChanged << " (" << changed << (changed == 1 ? " row)\n" : " rows)\n");
+    return 0;
+}
+
+int List(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) return Usage();
+    std::vector<T_LOGINUSER> rows;
+    if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
+    // The password column says only how it is kept, never what it is.
+    std::cout << "账号\t学校\t权限\t密码\n";
+    for (const T_LOGINUSER& row : rows)
+        std::cout << row.Account << '\t' << row.School << '\t' << row.Rights << '\t'
+                  << (IsPasswordHash(row.Password) ? "argon2" : "plain text") << '\n';
+    return 0;
+}
+
+int Check(const std::vector<std::string>& args, const CliOptions& options)
+{
+    if (args.size() != 2) return Usage();
+    const AccountSourceResult source = ResolveAccountSource(ReadAccountSourceSettings(options.DataRoot), options.DataRoot);
+    if (!source.Ok) return Fail(source.Message);
+    auto password = ReadLine("用户密码：");
+    if (!password) return Fail("no password on standard input");
+
+    AccountDownload download = DownloadAccountFile(source.Endpoint);
+    if (!download.Result.Ok()) return Fail(download.Result.Message);
+    T_LOGINDATA login;
+    const AccountResult loaded = LoadUserList(login, std::move(download.File));
+    if (!loaded.Ok()) return Fail(loaded.Message);
+    const AccountResult checked = CheckCredentials(login, args[1], *password);
+    std::cout << checked.Message << "\n";
+    return checked.Ok() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunAccountsCommand(const std::vector<std::string>& args, const CliOptions& options)
+{
+    if (args.empty()) return Usage();
+    const std::string& verb = args[0];
+    if (verb == "init") return Init(args);
+    if (verb == "add") return Add(args);
+    if (verb == "passwd") return Passwd(args);
+    if (verb == "list") return List(args);
+    if (verb == "check") return Check(args, options);
+    return Usage();
 }
 
 }  // namespace gl

@@ -1,0 +1,227 @@
+// The account source against a real FTP server on this machine.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "accounts/account_db.h"
+#include "accounts/login.h"
+#include "accounts/password_hash.h"
+#include "test_support.h"
+
+namespace gl {
+namespace {
+
+using test::FilesIn;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kServerPath = "/myfolder/yonghuguanli/KORVA/Manage.mdb";
+
+class FtpAccountsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto file = ServerFile();
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(CreateAccountDatabase(file).Ok);
+        ASSERT_TRUE(AddAccountRow(file, {"li", "plain-li", "二中", 2}).Ok);
+        ASSERT_TRUE(AddAccountRow(file, {"zhao", HashPassword("zhao-pw"), "", 1}).Ok);
+    }
+
+    void StartServer(bool writable = true)
+    {
+        server = std::make_unique<test::FtpServer>(ftpRoot, "labftp", "ftp-pass", writable);
+        ASSERT_TRUE(server->Running()) << "pyftpdlib did not start";
+    }
+
+    std::filesystem::path ServerFile() const { return ftpRoot / std::string(kServerPath).substr(1); }
+    TransferEndpoint Endpoint(std::string password = "ftp-pass") const
+    {
+        return TransferEndpoint{server->Url() + kServerPath, "labftp", std::move(password)};
+    }
+    std::vector<std::string> TempFiles() const { return FilesIn(scratch.Path() / "tmp"); }
+
+    test::ScratchDir scratch;
+    test::TempDirOverride tmp{scratch.Path() / "tmp"};
+    std::filesystem::path ftpRoot = scratch.Path() / "ftp";
+    std::unique_ptr<test::FtpServer> server;
+};
+
+TEST_F(FtpAccountsTest, DownloadThenLogin)
+{
+    StartServer();
+    std::int64_t lastDone = -1, lastTotal = -1;
+    TransferControl control;
+    control.Progress = [&](std::int64_t done, std::int64_t total) {
+        lastDone = done;
+        lastTotal = total;
+        return true;
+    };
+    auto pending = DownloadAccountFileAsync(Endpoint(), control);
+    AccountDownload download = pending.get();
+    ASSERT_TRUE(download.Result.Ok()) << download.Result.Message;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(ServerFile()));
+    EXPECT_EQ(lastDone, size);
+    EXPECT_EQ(lastTotal, size);
+    EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(ServerFile()));
+
+    T_LOGINDATA login;
+    ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(CheckCredentials(login, "li", "plain-li").Outcome, AccountOutcome::Done);
+    EXPECT_EQ(login.UserRights, 2);
+    EXPECT_EQ(CheckCredentials(login, "zhao", "zhao-pw").Outcome, AccountOutcome::Done);
+    EXPECT_EQ(CheckCredentials(login, "zhao", "plain-li").Outcome, AccountOutcome::Refused);
+}
+
+TEST_F(FtpAccountsTest, PasswordChangeUploadsAHashAndTheNextDownloadSeesIt)
+{
+    StartServer();
+    T_LOGINDATA login;
+    {
+        AccountDownload download = DownloadAccountFile(Endpoint());
+        ASSERT_TRUE(download.Result.Ok());
+        ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+    }
+    const std::string before = test::ReadAll(ServerFile());
+
+    auto pending = ChangeServerPasswordAsync(Endpoint(), "li", "li-新的");
+    const PasswordChange change = pending.get();
+    ASSERT_EQ(change.Result.Outcome, AccountOutcome::Done) << change.Result.Message;
+    EXPECT_EQ(change.Result.Message, kTextPasswordChanged);
+    EXPECT_EQ(change.RowsChanged, 1);
+    ApplyPasswordChange(login, "li", change);
+
+    EXPECT_NE(test::ReadAll(ServerFile()), before);
+    std::vector<T_LOGINUSER> rows;
+    ASSERT_TRUE(ReadAccountRows(ServerFile(), rows).Ok);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].Password.starts_with("$argon2id$"));
+    EXPECT_EQ(rows[0].Password, change.StoredPassword);
+    EXPECT_TRUE(PasswordMatches(rows[0].Password, "li-新的"));
+    EXPECT_TRUE(PasswordMatches(rows[1].Password, "zhao-pw"));
+    // The upload went through a temporary name that is gone again.
+    EXPECT_EQ(FilesIn(ServerFile().parent_path()), std::vector<std::string>{"Manage.mdb"});
+    EXPECT_TRUE(TempFiles().empty());
+
+    EXPECT_EQ(CheckCredentials(login, "li", "li-新的").Outcome, AccountOutcome::Done);
+    T_LOGINDATA fresh;
+    AccountDownload again = DownloadAccountFile(Endpoint());
+    ASSERT_TRUE(again.Result.Ok());
+    ASSERT_TRUE(LoadUserList(fresh, std::move(again.File)).Ok());
+    EXPECT_EQ(CheckCredentials(fresh, "li", "plain-li").Outcome, AccountOutcome::Refused);
+    EXPECT_EQ(CheckCredentials(fresh, "li", "li-新的").Outcome, AccountOutcome::Done);
+}
+
+TEST_F(FtpAccountsTest, RefusedUploadKeepsServerFileAndMemory)
+{
+    StartServer(/*writable=*/false);
+    T_LOGINDATA login;
+    AccountDownload download = DownloadAccountFile(Endpoint());
+    ASSERT_TRUE(download.Result.Ok());
+    ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+    const std::string before = test::ReadAll(ServerFile());
+
+    const AccountResult r = ChangePassword(login, Endpoint(), "li", "never");
+    EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
+    EXPECT_NE(r.Message, kTextPasswordChanged);
+    EXPECT_EQ(test::ReadAll(ServerFile()), before);
+    EXPECT_TRUE(TempFiles().empty());
+    // What this process believes stays what the server holds.
+    EXPECT_EQ(CheckCredentials(login, "li", "plain-li").Outcome, AccountOutcome::Done);
+    EXPECT_EQ(CheckCredentials(login, "li", "never").Outcome, AccountOutcome::Refused);
+}
+
+TEST_F(FtpAccountsTest, WrongFtpPasswordIsLoginDenied)
+{
+    StartServer();
+    // The server answers a wrong password only after 3 s, close to the 3.2 s
+    // connect bound; a longer bound makes the answer, not the clock, decide.
+    TransferControl patient;
+    patient.ConnectTimeoutMs = 8000;
+    AccountDownload d = DownloadAccountFile(Endpoint("not-it"), patient);
+    EXPECT_EQ(d.Result.Outcome, AccountOutcome::Failed);
+    EXPECT_EQ(d.Result.Transfer, TransferError::LoginDenied) << d.Result.Message;
+    EXPECT_TRUE(d.File.Empty());
+    EXPECT_TRUE(TempFiles().empty());
+
+    T_LOGINDATA login;
+    const AccountResult change = ChangePassword(login, Endpoint("not-it"), "li", "x", patient);
+    EXPECT_EQ(change.Transfer, TransferError::LoginDenied);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(FtpAccountsTest, MissingServerFile)
+{
+    StartServer();
+    for (const char* path : {"/myfolder/yonghuguanli/KORVA/Other.mdb", "/no/such/folder/Manage.mdb"}) {
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{server->Url() + path, "labftp", "ftp-pass"});
+        EXPECT_EQ(d.Result.Transfer, TransferError::RemoteMissing) << path << ": " << d.Result.Message;
+        EXPECT_TRUE(TempFiles().empty());
+    }
+}
+
+TEST_F(FtpAccountsTest, CancelStopsTheTransferAndLeavesNothing)
+{
+    StartServer();
+    int calls = 0;
+    TransferControl byCallback;
+    byCallback.Progress = [&](std::int64_t, std::int64_t) { return ++calls < 1; };
+    AccountDownload d = DownloadAccountFile(Endpoint(), byCallback);
+    EXPECT_EQ(d.Result.Transfer, TransferError::Cancelled) << d.Result.Message;
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(TempFiles().empty());
+
+    TransferControl byFlag;
+    byFlag.Cancel = std::make_shared<std::atomic<bool>>(true);
+    EXPECT_EQ(DownloadAccountFile(Endpoint(), byFlag).Result.Transfer, TransferError::Cancelled);
+    const std::string before = test::ReadAll(ServerFile());
+    T_LOGINDATA login;
+    EXPECT_EQ(ChangePassword(login, Endpoint(), "li", "x", byFlag).Transfer, TransferError::Cancelled);
+    EXPECT_EQ(test::ReadAll(ServerFile()), before);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(FtpAccountsTest, NoServerListeningFailsAtOnce)
+{
+    const int port = test::FreePort();
+    const auto start = Clock::now();
+    AccountDownload d =
+        DownloadAccountFile(TransferEndpoint{"ftp://127.0.0.1:" + std::to_string(port) + kServerPath, "u", "p"});
+    EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;
+    EXPECT_TRUE(d.Result.Message.starts_with(kStatusConnectFailed));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3200));
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+// A peer that takes the connection and never greets: the connection dialog's
+// 3.2 s bound holds, the caller is not left waiting on the server.
+TEST_F(FtpAccountsTest, SilentServerFailsAfterTheConnectTimeout)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + kServerPath;
+
+    const auto start = Clock::now();
+    AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "u", "p"});
+    const auto took = Clock::now() - start;
+    ::close(fd);
+    EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;
+    EXPECT_GE(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(10000));
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+}  // namespace
+}  // namespace gl

@@ -1,0 +1,257 @@
+// The login's logic over the embedded default source (a file:// URL into the
+// data root's database folder).
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "accounts/account_db.h"
+#include "accounts/account_source.h"
+#include "accounts/login.h"
+#include "accounts/password_hash.h"
+#include "test_support.h"
+
+namespace gl {
+namespace {
+
+using test::FilesIn;
+
+class LocalSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(serverFile.parent_path());
+        ASSERT_TRUE(CreateAccountDatabase(serverFile).Ok);
+        const T_LOGINUSER rows[] = {
+            {"Wang", "plain1", "一中", 1},
+            {"wang", HashPassword("lower"), "", 2},
+            {"Wang", HashPassword("second"), "", 3},
+            {"empty", "", "", 4},
+            {"Wang", "plain1", "", 5},
+        };
+        for (const auto& row : rows) ASSERT_TRUE(AddAccountRow(serverFile, row).Ok);
+        const AccountSourceResult source = ResolveAccountSource(AccountSourceSettings{}, root.Path());
+        ASSERT_TRUE(source.Ok) << source.Message;
+        endpoint = source.Endpoint;
+    }
+
+    T_LOGINDATA LoadedLogin()
+    {
+        T_LOGINDATA login;
+        AccountDownload download = DownloadAccountFile(endpoint);
+        EXPECT_TRUE(download.Result.Ok()) << download.Result.Message;
+        EXPECT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+        return login;
+    }
+
+    test::ScratchDir root;
+    test::TempDirOverride tmp{root.Path() / "tmp"};
+    std::filesystem::path serverFile = root.Path() / "数据库/myfolder/yonghuguanli/KORVA/Manage.mdb";
+    TransferEndpoint endpoint;
+};
+
+TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
+{
+    EXPECT_TRUE(endpoint.Url.starts_with("file://")) << endpoint.Url;
+    AccountDownload download = DownloadAccountFile(endpoint);
+    ASSERT_TRUE(download.Result.Ok()) << download.Result.Message;
+    EXPECT_EQ(download.Result.Message, kStatusDownloaded);
+    ASSERT_FALSE(download.File.Empty());
+    EXPECT_EQ(download.File.Path().parent_path(), root.Path() / "tmp");
+    struct stat info {};
+    ASSERT_EQ(::stat(download.File.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(serverFile));
+    EXPECT_EQ(FilesIn(root.Path() / "tmp").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "图形"));
+
+    T_LOGINDATA login;
+    const AccountResult loaded = LoadUserList(login, std::move(download.File));
+    ASSERT_TRUE(loaded.Ok()) << loaded.Message;
+    EXPECT_TRUE(login.UserListLoaded);
+    EXPECT_EQ(login.UserCount, 5);
+    ASSERT_EQ(login.Users.size(), 5u);
+    EXPECT_EQ(login.Users[0].School, "一中");
+    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_FALSE(login.LoggedIn);
+}
+
+TEST_F(LocalSourceTest, CredentialsAreExactCaseSensitiveAndFirstMatchWins)
+{
+    T_LOGINDATA login = LoadedLogin();
+    struct Case {
+        const char* name;
+        const char* password;
+        int rights;  // 0: no match
+    };
+    const Case cases[] = {
+        {"Wang", "plain1", 1},  // a plain-text row still logs in
+        {"Wang", "second", 3},  // a row with the right name and another password is passed over
+        {"wang", "lower", 2},   {"wang", "plain1", 0}, {"WANG", "plain1", 0}, {"Wang", "lower", 0},
+        {" Wang", "plain1", 0}, {"Wang", "plain1 ", 0}, {"empty", "", 4},     {"empty", " ", 0},
+        {"nobody", "", 0},      {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        login.UserRights = -7;
+        login.LoginAccount = "before";
+        const AccountResult r = CheckCredentials(login, c.name, c.password);
+        SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+        if (c.rights != 0) {
+            EXPECT_EQ(r.Outcome, AccountOutcome::Done);
+            EXPECT_EQ(r.Message, kStatusLoggedIn);
+            EXPECT_EQ(login.UserRights, c.rights);
+            EXPECT_EQ(login.LoginAccount, c.name);
+        } else {
+            EXPECT_EQ(r.Outcome, AccountOutcome::Refused);
+            EXPECT_EQ(r.Message, kTextWrongPassword);
+            EXPECT_EQ(login.UserRights, -7);
+            EXPECT_EQ(login.LoginAccount, "before");
+        }
+    }
+}
+
+TEST_F(LocalSourceTest, UnreadableDownloadIsDeletedAndLeavesTheListAlone)
+{
+    T_LOGINDATA login;
+    login.Users = {{"old", "x", "", 0}};
+    login.UserCount = 1;
+    for (const std::string& bytes : {std::string(), std::string(3000, 'z')}) {
+        test::WriteAll(serverFile, bytes);
+        AccountDownload download = DownloadAccountFile(endpoint);
+        ASSERT_TRUE(download.Result.Ok());
+        const AccountResult r = LoadUserList(login, std::move(download.File));
+        EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
+        EXPECT_TRUE(r.Message.starts_with(kTextReadListFailed)) << r.Message;
+        EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+        EXPECT_FALSE(login.UserListLoaded);
+        ASSERT_EQ(login.Users.size(), 1u);
+        EXPECT_EQ(login.UserCount, 1);
+    }
+    EXPECT_EQ(LoadUserList(login, PrivateTempFile()).Message, kTextReadListFailed);
+}
+
+TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
+{
+    ::chmod(serverFile.c_str(), 0640);
+    T_LOGINDATA login = LoadedLogin();
+    const AccountResult r = ChangePassword(login, endpoint, "Wang", "新密码");
+    ASSERT_EQ(r.Outcome, AccountOutcome::Done) << r.Message;
+    EXPECT_EQ(r.Message, kTextPasswordChanged);
+
+    std::vector<T_LOGINUSER> rows;
+    ASSERT_TRUE(ReadAccountRows(serverFile, rows).Ok);
+    ASSERT_EQ(rows.size(), 5u);
+    for (int i : {0, 2, 4}) {
+        EXPECT_TRUE(rows[i].Password.starts_with("$argon2id$")) << rows[i].Password;
+        EXPECT_TRUE(PasswordMatches(rows[i].Password, "新密码"));
+    }
+    EXPECT_TRUE(PasswordMatches(rows[1].Password, "lower"));
+    EXPECT_EQ(rows[3].Password, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.mdb"});
+    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+
+    // This process's copy follows the change without another download.
+    EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Refused);
+    EXPECT_EQ(CheckCredentials(login, "Wang", "新密码").Outcome, AccountOutcome::Done);
+    EXPECT_EQ(login.UserRights, 1);
+    EXPECT_EQ(CheckCredentials(login, "wang", "lower").Outcome, AccountOutcome::Done);
+}
+
+TEST_F(LocalSourceTest, PasswordChangeOfUnknownAccountLeavesTheServerFileAlone)
+{
+    T_LOGINDATA login = LoadedLogin();
+    const std::string before = test::ReadAll(serverFile);
+    const AccountResult r = ChangePassword(login, endpoint, "WANG", "x");
+    EXPECT_EQ(r.Outcome, AccountOutcome::Refused);
+    EXPECT_EQ(r.Message, kTextPasswordNotChanged);
+    EXPECT_EQ(test::ReadAll(serverFile), before);
+    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Done);
+}
+
+TEST_F(LocalSourceTest, MissingLocalFileIsAnError)
+{
+    std::filesystem::remove(serverFile);
+    AccountDownload download = DownloadAccountFile(endpoint);
+    EXPECT_EQ(download.Result.Outcome, AccountOutcome::Failed);
+    EXPECT_EQ(download.Result.Transfer, TransferError::RemoteMissing);
+    EXPECT_TRUE(download.File.Empty());
+    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+}
+
+TEST(AccountSource, UrlIsSourcePlusEncodedServerPath)
+{
+    test::ScratchDir root;
+    AccountSourceSettings settings;
+    settings.Url = "ftp://lab.example:2121/";
+    settings.User = "teacher";
+    settings.ServerPath = "/账号/Manage 1.mdb";
+    const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Endpoint.Url, "ftp://lab.example:2121/%E8%B4%A6%E5%8F%B7/Manage%201.mdb");
+    EXPECT_EQ(r.Endpoint.User, "teacher");
+    EXPECT_EQ(r.Endpoint.Password, "");
+
+    const AccountSourceResult local = ResolveAccountSource(AccountSourceSettings{}, root.Path());
+    ASSERT_TRUE(local.Ok);
+    EXPECT_EQ(local.Endpoint.Url, FileUrl(root.Path() / "数据库") + "/myfolder/yonghuguanli/KORVA/Manage.mdb");
+}
+
+TEST(AccountSource, SettingsAndCredentialsFileAreRead)
+{
+    test::ScratchDir root;
+    test::WriteAll(root.Path() / "gensetlab.ini",
+                   "[accounts]\nurl=ftp://127.0.0.1:2999\nuser=lab\ncredentials_file=ftp.pass\n"
+                   "server_path=/srv/账号.db\n");
+    test::WriteAll(root.Path() / "ftp.pass", "s3cr et\r\nsecond line\n");
+    ::chmod((root.Path() / "ftp.pass").c_str(), 0600);
+    const AccountSourceSettings settings = ReadAccountSourceSettings(root.Path());
+    EXPECT_EQ(settings.Url, "ftp://127.0.0.1:2999");
+    EXPECT_EQ(settings.User, "lab");
+    EXPECT_EQ(settings.ServerPath, "/srv/账号.db");
+    const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Endpoint.Password, "s3cr et");
+    EXPECT_EQ(r.Endpoint.Url, "ftp://127.0.0.1:2999/srv/%E8%B4%A6%E5%8F%B7.db");
+
+    EXPECT_EQ(ReadAccountSourceSettings(root.Path() / "nowhere").ServerPath, kDefaultAccountServerPath);
+}
+
+TEST(AccountSource, CredentialsFileOthersCanReadIsRefused)
+{
+    test::ScratchDir root;
+    AccountSourceSettings settings;
+    settings.Url = "ftp://127.0.0.1:1";
+    settings.User = "lab";
+    settings.CredentialsFile = (root.Path() / "pass").string();
+    EXPECT_FALSE(ResolveAccountSource(settings, root.Path()).Ok);  // missing
+    test::WriteAll(root.Path() / "pass", "pw\n");
+    for (mode_t mode : {0644, 0604, 0660, 0700 | 0040}) {
+        ::chmod(settings.CredentialsFile.c_str(), mode);
+        const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
+        EXPECT_FALSE(r.Ok) << std::oct << mode;
+        EXPECT_EQ(r.Endpoint.Password, "");
+    }
+    ::chmod(settings.CredentialsFile.c_str(), 0400);
+    EXPECT_TRUE(ResolveAccountSource(settings, root.Path()).Ok);
+    settings.CredentialsFile = root.Path().string();
+    EXPECT_FALSE(ResolveAccountSource(settings, root.Path()).Ok);  // a folder
+}
+
+TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
+{
+    test::ScratchDir root;
+    test::TempDirOverride tmp{root.Path() / "tmp"};
+    for (const char* url : {"http://127.0.0.1:1/a.db", "ftp://lab:secret@127.0.0.1:1/a.db", "ftp://127.0.0.1:1/",
+                            "not a url", "ftp://127.0.0.1:1/a%0d%0aDELE%20x.db"}) {
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", ""});
+        EXPECT_EQ(d.Result.Transfer, TransferError::BadSource) << url << ": " << d.Result.Message;
+        EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    }
+}
+
+}  // namespace
+}  // namespace gl

@@ -1,0 +1,76 @@
+#pragma once
+// Fixtures of the account tests: a private folder per test (also used as the
+// temporary folder, so leftovers are visible), a real FTP server on a free
+// local port, and a way to run gensetlab-cli with a given standard input.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gl::test {
+
+// A fresh folder removed with everything in it at the end of the test.
+class ScratchDir {
+public:
+    ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    ~ScratchDir();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Points TMPDIR at a folder for the life of the object.
+class TempDirOverride {
+public:
+    explicit TempDirOverride(const std::filesystem::path& folder);
+    TempDirOverride(const TempDirOverride&) = delete;
+    TempDirOverride& operator=(const TempDirOverride&) = delete;
+    ~TempDirOverride();
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+// Names of the files in a folder (not recursive).
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+std::string ReadAll(const std::filesystem::path& file);
+void WriteAll(const std::filesystem::path& file, const std::string& bytes);
+
+// A local port nobody listens on right now.
+int FreePort();
+
+// pyftpdlib serving `root` to one account, started on construction and
+// stopped on destruction.
+class FtpServer {
+public:
+    FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable = true);
+    FtpServer(const FtpServer&) = delete;
+    FtpServer& operator=(const FtpServer&) = delete;
+    ~FtpServer();
+
+    bool Running() const { return pid_ > 0; }
+    int Port() const { return port_; }
+    std::string Url() const;  // ftp://127.0.0.1:PORT
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct ProcessResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs a program with arguments (no shell), feeding `input` to its standard input.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input);
+
+}  // namespace gl::test
