@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "plant/source_phasors.h"
+
 namespace gl {
 
 namespace {
@@ -165,14 +167,14 @@ void UpdateTerminal(Plant& p)
     PHASOR& a = p.GeneratorPhase[0];
     a.Magnitude = p.GeneratorVoltage * kInvSqrt3;
     a.Angle = 0.0;
-    SetRectangular(a);
+    SetSourceRectangular(a);
     p.GeneratorFrequency =
         (p.GeneratorSpeed > 30.0 && p.GeneratorVoltage > 20.0) ? p.GeneratorSpeed * kRpmToHz : 0.0;
     for (int k = 1; k < 3; ++k) {
         PHASOR& ph = p.GeneratorPhase[k];
         ph.Magnitude = a.Magnitude;
         ph.Angle = p.GeneratorPhase[k - 1].Angle + 120.0;
-        SetRectangular(ph);
+        SetSourceRectangular(ph);
     }
     p.TqRun.FG = p.GeneratorFrequency;
 }

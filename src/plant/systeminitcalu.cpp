@@ -22,14 +22,23 @@ void ClearBus(BUSDATA& bus)
     bus.Angle = 0.0;
 }
 
+// WrapAngle360 (one correction each way), inlined here because the
+// completion runs it twenty times per call, twice per step.
+inline double Wrap360Once(double a)
+{
+    if (a > 360.0) a -= 360.0;
+    if (a < 0.0) a += 360.0;
+    return a;
+}
+
 // Phases B and C follow phase A, turned by -120 and +120 degrees. Only the
 // polar parts are written: the rectangular parts of B and C are not kept.
 void CompleteFromA(PHASOR (&ph)[3])
 {
     ph[1].Magnitude = ph[0].Magnitude;
-    ph[1].Angle = WrapAngle360(ph[0].Angle - 120.0);
+    ph[1].Angle = Wrap360Once(ph[0].Angle - 120.0);
     ph[2].Magnitude = ph[0].Magnitude;
-    ph[2].Angle = WrapAngle360(ph[0].Angle + 120.0);
+    ph[2].Angle = Wrap360Once(ph[0].Angle + 120.0);
 }
 
 double Parallel(double a, double b) { return a * b / (a + b); }
@@ -71,9 +80,9 @@ void ResetNetwork(Plant& p)
     p.StatorCurrent = 0.0;
     p.ActivePower = 0.0;
     p.ReactivePower = 0.0;
-    p.FaultImpedance.Re = 1.0;
-    p.FaultImpedance.Im = 10.0;
-    UpdatePolar(p.FaultImpedance);
+    // The polar parts follow the rectangular ones; they only need
+    // recomputing after a step that added line impedance.
+    if (p.FaultImpedance.Re != 1.0 || p.FaultImpedance.Im != 10.0) p.FaultImpedance = MakeRect(1.0, 10.0);
 }
 
 void PropagateFromGenerator(Plant& p)
@@ -150,7 +159,8 @@ void ComputeNetworkImpedance(Plant& p)
         re = re + z4.Re;
         im = im + z4.Im;
     }
-    p.NetworkImpedance = MakeRect(re, im);
+    // Polar parts recomputed only when the combination changed.
+    if (re != p.NetworkImpedance.Re || im != p.NetworkImpedance.Im) p.NetworkImpedance = MakeRect(re, im);
 }
 
 void CompletePhases(Plant& p)

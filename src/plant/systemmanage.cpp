@@ -4,6 +4,7 @@
 
 #include "plant/faultcalu.h"
 #include "plant/linepowercalu.h"
+#include "plant/source_phasors.h"
 #include "plant/systeminitcalu.h"
 
 namespace gl {
@@ -20,7 +21,7 @@ void StepInfiniteSystem(Plant& p)
     p.SystemAngle = p.SystemAngle + 350.0;
     if (p.SystemAngle > 360.0) p.SystemAngle -= 360.0;
     p.SystemVoltage.Angle = 0.0;
-    SetRectangular(p.SystemVoltage);
+    SetSourceRectangular(p.SystemVoltage);
     if (!p.QF8Closed) {
         p.SystemSourceOn = false;
         return;
@@ -28,11 +29,11 @@ void StepInfiniteSystem(Plant& p)
     PHASOR* ph = p.SystemBus.Phase;
     ph[0].Magnitude = p.SystemVoltage.Magnitude * kInvSqrt3;
     ph[0].Angle = p.SystemVoltage.Angle;
-    SetRectangular(ph[0]);
+    SetSourceRectangular(ph[0]);
     for (int k = 1; k < 3; ++k) {
         ph[k].Magnitude = ph[0].Magnitude;
         ph[k].Angle = ph[k - 1].Angle + 120.0;
-        SetRectangular(ph[k]);
+        SetSourceRectangular(ph[k]);
     }
     p.SystemBus.Frequency = 50.0;
     p.SystemBus.Angle = p.SystemAngle;
