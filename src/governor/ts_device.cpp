@@ -1,0 +1,74 @@
+#include "governor/ts_device.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include "governor/ts_actions.h"
+#include "governor/ts_interface.h"
+
+namespace gl {
+
+namespace {
+
+ScreenHooks GovernorHooks(Plant& p, std::function<void(DeviceScreen&)> needle)
+{
+    ScreenHooks h;
+    h.ButtonAction = [&p](int id) { TsButtonAction(p, id); };
+    h.ReleaseAction = [&p](int id) { TsReleaseAction(p, id); };
+    // Every mouse-up ends both keys, wherever the pointer went.
+    h.ReleaseAll = [&p] { TsReleaseAction(p, -1); };
+    h.RequestedPage = [&p] { return p.TsScreen.Page; };
+    h.ExtraDrawing = std::move(needle);
+    h.ExtraDrawingBeforeClock = true;
+    h.Clock = &p.ClockNow;
+    return h;
+}
+
+}  // namespace
+
+TTSForm::TTSForm(Plant& p, QString dataRoot, QWidget* parent)
+    : DeviceWindow(BuildTsTables(p),
+                   GovernorHooks(p, [this](DeviceScreen& s) { DrawNeedle(s); }),
+                   std::move(dataRoot), parent),
+      p_(p),
+      needle_(TsSpeedNeedle())
+{
+    setObjectName(QStringLiteral("TSForm"));
+    p_.TsScreen.Page = Screen().CurrentPage();
+    p_.GeneratorSpeed = 0.0;
+}
+
+void TTSForm::DrawNeedle(DeviceScreen& screen)
+{
+    if (screen.CurrentPage() != kTsMainPage) return;
+    // A freshly built page carries no needle, however it was reached.
+    if (screen.BuildCount() != buildsSeen_) {
+        buildsSeen_ = screen.BuildCount();
+        needle_.LastValue = 65535.0;
+    }
+    if (p_.TsScreen.NeedleRedraw) {
+        needle_.LastValue = 65535.0;
+        p_.TsScreen.NeedleRedraw = false;
+    }
+    if (!AdvanceNeedle(needle_, p_.GeneratorSpeed)) return;
+
+    screen.RestoreBackground();
+    QImage& canvas = screen.Canvas();
+    QPainter painter(&canvas);
+    // The needle lives in screen pixels; a lab's own background of another
+    // size is stretched over the glass, so the needle is scaled with it.
+    painter.scale(canvas.width() / double(DeviceScreen::kWidth), canvas.height() / double(DeviceScreen::kHeight));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(kNeedleColour.R, kNeedleColour.G, kNeedleColour.B));
+    pen.setWidth(kNeedleWidth);
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine(static_cast<int>(needle_.NeedleStartX), static_cast<int>(needle_.NeedleStartY),
+                     static_cast<int>(needle_.NeedleEndX), static_cast<int>(needle_.NeedleEndY));
+    painter.end();
+    ++needleDrawings_;
+    screen.CanvasChanged();
+}
+
+}  // namespace gl

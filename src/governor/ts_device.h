@@ -1,0 +1,36 @@
+#pragma once
+// The speed governor's window "调速装置": its two-page screen over the plant
+// state, the touch keys acting through the governor's button actions, and
+// the speed needle of the main page.
+
+#include "core/plant_state.h"
+#include "panel/device_window.h"
+#include "panel/panel_data.h"
+
+namespace gl {
+
+class TTSForm : public DeviceWindow {
+    Q_OBJECT
+public:
+    TTSForm(Plant& p, QString dataRoot, QWidget* parent = nullptr);
+
+    // The governor's part of the display tick: values, needle, clock.
+    void RefreshScreen() { Screen().RefreshScreen(); }
+
+    const METERDATA& Needle() const { return needle_; }
+    // Number of times the needle was drawn.
+    int NeedleDrawings() const { return needleDrawings_; }
+
+    static constexpr RGB kNeedleColour{224, 255, 0};
+    static constexpr int kNeedleWidth = 5;
+
+private:
+    void DrawNeedle(DeviceScreen& screen);
+
+    Plant& p_;
+    METERDATA needle_;
+    int needleDrawings_ = 0;
+    uint64_t buildsSeen_ = 0;
+};
+
+}  // namespace gl

@@ -1,0 +1,40 @@
+#pragma once
+// What the keys of the numeric keypad do to the number being typed. Kept apart
+// from the dialog so every rule can be checked without a window.
+
+#include <string>
+
+namespace gl {
+
+enum class KeypadKey {
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Point,   // "."
+    Sign,    // "+/-"
+    Clear,   // "清除"
+    Cancel,  // "取消"
+    Ok,      // "确定"
+};
+
+struct KeypadState {
+    std::string EntryText = "0";   // the number being typed, as displayed
+    bool PointEntered = false;     // a decimal point has been typed
+    bool Negative = false;         // the entry carries a leading "-"
+    bool Accepted = false;         // closed with "确定"
+    double Result = 0.0;           // the confirmed number
+};
+
+// Longest entry the display holds. Without a bound a patient student could
+// type a number too large for a double and store infinity into a setting.
+inline constexpr std::size_t kKeypadMaxLength = 15;
+
+KeypadKey DigitKey(int d);
+
+// Applies one key. Returns true when the key closes the keypad ("确定" or
+// "取消").
+bool PressKey(KeypadState& s, KeypadKey key);
+
+// The entry read as a decimal number with "." as separator, whatever the
+// locale; a trailing point reads as the integer part.
+double ParseEntry(const std::string& text);
+
+}  // namespace gl
