@@ -59,7 +59,7 @@ struct ParsedUrl {
     std::string Scheme;
     std::string Directory;  // the URL up to and including the last '/'
     std::string Name;       // the encoded last segment
-    std::string LocalPath;  // file:// only: the decoded path
+    std::string DecodedPath;  // the path, decoded (for file:// the local path)
 };
 
 TransferResult Fail(TransferError error, const std::string& text)
@@ -90,7 +90,7 @@ TransferResult ParseUrl(const std::string& text, ParsedUrl& out)
     const std::size_t slash = text.rfind('/');
     out.Directory = text.substr(0, slash + 1);
     out.Name = text.substr(slash + 1);
-    if (out.Scheme == "file") out.LocalPath = CurlText(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
+    out.DecodedPath = CurlText(url.get(), CURLUPART_PATH, CURLU_URLDECODE);
     return {};
 }
 
@@ -208,6 +208,24 @@ TransferResult Outcome(CURLcode code, const char* errorBuffer, bool upload)
     return Fail(error, text + "：" + detail);
 }
 
+// After a failed upload the half-written temporary name is deleted again if
+// the server still lets us in. The command runs in the login folder, where
+// the URL's path starts.
+void RemoveRemoteLeftover(const TransferEndpoint& endpoint, const ParsedUrl& url, const std::string& suffix,
+                          long connectTimeoutMs)
+{
+    TransferControl quiet;
+    quiet.ConnectTimeoutMs = connectTimeoutMs;
+    ProgressState progress{&quiet, false};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    EasyPtr h = NewTransfer(url.Directory, endpoint, quiet, progress, errorBuffer);
+    if (!h) return;
+    ListPtr remove(curl_slist_append(nullptr, ("DELE " + url.DecodedPath.substr(1) + suffix).c_str()));
+    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h.get(), CURLOPT_QUOTE, remove.get());
+    curl_easy_perform(h.get());
+}
+
 std::string UploadSuffix()
 {
     std::random_device random;
@@ -279,17 +297,20 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     }
     const CURLcode code = curl_easy_perform(h.get());
     if (code != CURLE_OK) {
-        if (url.Scheme == "file") std::filesystem::remove(url.LocalPath + suffix, ec);
+        if (url.Scheme == "file")
+            std::filesystem::remove(url.DecodedPath + suffix, ec);
+        else if (viaRename)
+            RemoveRemoteLeftover(endpoint, url, suffix, control.ConnectTimeoutMs);
         return Outcome(code, errorBuffer, true);
     }
     if (url.Scheme == "file") {
-        const std::filesystem::path part = url.LocalPath + suffix;
+        const std::filesystem::path part = url.DecodedPath + suffix;
         struct stat old {};
-        if (::stat(url.LocalPath.c_str(), &old) == 0) ::chmod(part.c_str(), old.st_mode & 07777);
-        std::filesystem::rename(part, url.LocalPath, ec);
+        if (::stat(url.DecodedPath.c_str(), &old) == 0) ::chmod(part.c_str(), old.st_mode & 07777);
+        std::filesystem::rename(part, url.DecodedPath, ec);
         if (ec) {
             std::filesystem::remove(part, ec);
-            return Fail(TransferError::Failed, "数据传输失败：无法替换 " + url.LocalPath);
+            return Fail(TransferError::Failed, "数据传输失败：无法替换 " + url.DecodedPath);
         }
     }
     return {};

@@ -137,6 +137,25 @@ TEST_F(FtpAccountsTest, RefusedUploadKeepsServerFileAndMemory)
     EXPECT_EQ(CheckCredentials(login, "li", "never").Outcome, AccountOutcome::Refused);
 }
 
+TEST_F(FtpAccountsTest, UploadCutOffMidwayLeavesTheTargetWholeAndNoLeftover)
+{
+    StartServer();
+    const std::string before = test::ReadAll(ServerFile());
+    const auto big = scratch.Path() / "big.db";
+    test::WriteAll(big, std::string(8 << 20, 'b'));
+    bool cutMidway = false;
+    TransferControl control;
+    control.Progress = [&](std::int64_t done, std::int64_t total) {
+        if (done > 0 && done < total) cutMidway = true;
+        return !cutMidway;
+    };
+    const TransferResult r = UploadFile(Endpoint(), big, control);
+    EXPECT_EQ(r.Error, TransferError::Cancelled) << r.Message;
+    EXPECT_TRUE(cutMidway);
+    EXPECT_EQ(test::ReadAll(ServerFile()), before);
+    EXPECT_EQ(FilesIn(ServerFile().parent_path()), std::vector<std::string>{"Manage.mdb"});
+}
+
 TEST_F(FtpAccountsTest, WrongFtpPasswordIsLoginDenied)
 {
     StartServer();
