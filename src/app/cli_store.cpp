@@ -1,10 +1,99 @@
-#include "app/cli_commands.h"
+// The store commands of a scenario: the four settings stores and the data
+// records of the data root, and the wave files written when a scenario
+// closes 1QF.
+//   settings load | save | factory | zero
+//   record ["TIME STAMP"]      without a stamp the local clock's time is used
 
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/cli_commands.h"
 #include "app/scenario.h"
+#include "core/factory_settings.h"
+#include "records/datarecord.h"
+#include "records/datasaveopen.h"
+#include "records/wavefile.h"
 
 namespace gl {
 
-// placeholder until the store layer lands
-void AddStoreCommands(ScenarioRunner&, const CliOptions&) {}
+namespace {
+
+[[noreturn]] void Malformed(const std::string& message) { throw ScenarioError{kScenarioMalformed, message}; }
+
+// A store problem ends the scenario as failed; the runner puts the line in
+// front of the message.
+[[noreturn]] void StoreFailed(const std::string& message) { throw ScenarioError{kScenarioFailed, message}; }
+
+std::string Unquoted(const std::string& word)
+{
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') return word.substr(1, word.size() - 2);
+    return word;
+}
+
+// Notes that are not failures (a store created, a table without a row) go
+// to the error stream as warnings, one a line.
+void Warn(ScenarioRunner& r, const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        r.Err() << r.Location() << ": warning: " << text.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
+}
+
+void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const std::filesystem::path& root)
+{
+    const std::string& action = a[0];
+    if (action == "factory") {
+        ApplyFactorySettings(r.State());
+        return;
+    }
+    if (action == "zero") {
+        ApplyZeroSettings(r.State());
+        return;
+    }
+    const SettingsStoreResult result =
+        action == "load" ? LoadAllSettings(r.State(), root) : SaveAllSettings(r.State(), root);
+    if (!result.Ok()) StoreFailed("settings " + action + " failed:\n" + result.Message());
+    if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
+}
+
+}  // namespace
+
+void AddStoreCommands(ScenarioRunner& runner, const CliOptions& options)
+{
+    const std::filesystem::path root = options.DataRoot;
+
+    runner.AddCommand("settings", {
+        [](ScenarioRunner&, const std::vector<std::string>& a) {
+            if (a.size() != 1 || (a[0] != "load" && a[0] != "save" && a[0] != "factory" && a[0] != "zero"))
+                Malformed("usage: settings load|save|factory|zero");
+        },
+        [root](ScenarioRunner& r, const std::vector<std::string>& a) { SettingsCommand(r, a, root); }});
+
+    runner.AddCommand("record", {
+        [](ScenarioRunner&, const std::vector<std::string>& a) {
+            if (a.size() > 1) Malformed("usage: record [\"TIME STAMP\"]");
+        },
+        [root](ScenarioRunner& r, const std::vector<std::string>& a) {
+            const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
+            const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
+            if (!result.Ok) StoreFailed("record failed: " + result.Message);
+        }});
+
+    // Wave records go to <root>/录波数据/ only when a data root was named, so
+    // a plain scenario run leaves no files beside the executable.
+    if (options.DataRootGiven) {
+        runner.AddStepObserver([root, &runner](Plant& p) {
+            if (!p.Wave.WaveRecordComplete) return;
+            const WaveFileWrite w = WritePendingWaveRecord(p, root);
+            if (!w.Ok) runner.Err() << runner.Location() << ": warning: wave record not written: " << w.Message << '\n';
+        });
+    }
+}
 
 }  // namespace gl

@@ -1,0 +1,102 @@
+#pragma once
+// The installation: the data root (the executable's folder of a portable lab
+// installation), its folders, and the settings of gensetlab.ini beside the
+// executable. The account source reads its server, account and password
+// from here; nothing secret is built into the program.
+//
+// gensetlab.ini:
+//   [accounts]  url               ftp://, ftps://, sftp:// or file:// root of the account server
+//               user              account name on that server
+//               credentials_file  file holding the password, readable by its owner only
+//               server_path       the account file on the server
+//   [help]      document          help document in Help/
+//               tutorial_url      tutorial web page
+//   [desk]      banner            scrolling status-bar text
+//               caption           main window caption
+//   [records]   (reserved)
+
+#include <filesystem>
+#include <string>
+
+namespace gl {
+
+inline constexpr const char* kInstallationFile = "gensetlab.ini";
+inline constexpr const char* kDatabaseFolder = "数据库";
+inline constexpr const char* kGraphicsFolder = "图形";
+inline constexpr const char* kWaveFolder = "录波数据";
+inline constexpr const char* kHelpFolder = "Help";
+
+inline constexpr const char* kDefaultServerPath = "/myfolder/yonghuguanli/KORVA/Manage.mdb";
+// The account database used when no account server is configured: a local
+// file in the database folder, reached through a file:// URL.
+inline constexpr const char* kLocalAccountFile = "Manage.db";
+
+inline constexpr const char* kDefaultHelpDocument = "使用说明.pdf";
+inline constexpr const char* kDefaultBanner = "感谢使用 GensetLab 发电机组自动化实验仿真系统";
+inline constexpr const char* kDefaultCaption = "GensetLab 发电机组自动化实验仿真系统";
+
+std::filesystem::path DatabaseFolder(const std::filesystem::path& root);
+std::filesystem::path GraphicsFolder(const std::filesystem::path& root);
+std::filesystem::path WaveFolder(const std::filesystem::path& root);
+std::filesystem::path HelpFolder(const std::filesystem::path& root);
+
+struct InstallationSettings {
+    std::filesystem::path DataRoot;            // the executable's folder, or the one given
+    // [accounts]
+    std::string AccountUrl;                    // as configured; empty: the local account database
+    std::string AccountUser;                   // account name on the server
+    std::filesystem::path CredentialsFile;     // absolute, or relative to DataRoot; empty: none
+    std::string ServerPath = kDefaultServerPath;  // the account file on the server
+    // [help]
+    std::string HelpDocument = kDefaultHelpDocument;  // file name inside Help/
+    std::string TutorialUrl;                   // http:// or https://; empty: the menu item opens nothing
+    // [desk]
+    std::string Banner = kDefaultBanner;       // status-bar banner text
+    std::string Caption = kDefaultCaption;     // main window caption
+};
+
+struct InstallationLoad {
+    InstallationSettings Settings;             // defaults where the file says nothing
+    bool Ok = false;
+    std::string Message;                       // what is wrong, one problem a line
+};
+
+// Creates the data root and its four folders when missing and reads
+// gensetlab.ini (a missing file gives the defaults). Settings are filled even
+// when Ok is false (a folder that cannot be made, an unreadable file).
+InstallationLoad LoadInstallation(const std::filesystem::path& dataRoot);
+
+// Creates the data root and its four folders when missing; returns the
+// problem, or an empty text.
+std::string EnsureInstallationFolders(const std::filesystem::path& dataRoot);
+
+struct AccountFileLocation {
+    bool Ok = false;
+    std::string Url;                           // full URL of the account file, path percent-encoded
+    std::string Scheme;                        // "ftp", "ftps", "sftp" or "file"
+    bool Local = false;                        // the embedded default: no server configured
+    std::string Message;                       // why the configured source cannot be used
+};
+
+// Where the account file is fetched from: the configured url joined with
+// server_path, or, with no url configured, file://<root>/数据库/Manage.db.
+// A scheme other than ftp, ftps, sftp or file, a password written into the
+// url, or a control character in the url, user or path is refused.
+AccountFileLocation AccountFile(const InstallationSettings& settings);
+
+struct CredentialsRead {
+    bool Ok = false;
+    std::string Password;                      // first line of the file, without its line end
+    std::string Message;
+};
+
+// Reads the server password from the credentials file. The file must be a
+// regular file that neither group nor others may access (mode 0600 or
+// stricter, as ssh and libpq demand of their key and password files). With
+// no file configured the password is empty and Ok is true.
+CredentialsRead ReadCredentials(const InstallationSettings& settings);
+
+// Help/<document>; empty when no document is configured.
+std::filesystem::path HelpDocumentPath(const InstallationSettings& settings);
+
+}  // namespace gl
