@@ -74,6 +74,8 @@ TEST(GovernorRaiseLower, IgnoredWhenBothHeldStoppedOrRemote)
     struct Case { const char* what; int running; int controlMode; bool raise; bool lower; double expected; };
     const Case cases[] = {
         {"both held", 1, 0, true, true, 1000.0},
+        {"both held at the ceiling", 1, 0, true, true, 1800.0},
+        {"both held at zero", 1, 0, true, true, 0.0},
         {"stopped", 0, 0, true, false, 1000.0},
         {"remote raise", 1, 1, true, false, 1000.0},
         {"remote lower", 1, 1, false, true, 1000.0},
@@ -83,7 +85,7 @@ TEST(GovernorRaiseLower, IgnoredWhenBothHeldStoppedOrRemote)
     for (const Case& c : cases) {
         Plant p = Governor(1, c.controlMode);
         p.TsRun.Running = c.running;
-        p.TsRun.SpeedSetpoint = 1000.0;
+        p.TsRun.SpeedSetpoint = c.lower && c.raise ? c.expected : 1000.0;
         p.TsRun.Raise = c.raise;
         p.TsRun.Lower = c.lower;
         GovernorSlowTask(p);
@@ -187,16 +189,18 @@ TEST(GovernorPid, IncrementalFormAndHistory)
 
 TEST(GovernorClosedLoop, OutputStaysInTheBand)
 {
-    struct Case { double setpoint; double lower; double upper; };
+    struct Case { double rated; double setpoint; double lower; double upper; };
     const Case cases[] = {
-        {1500, 1380, 1545},     // near rated speed
-        {1600, 1520, 1616},     // above rated speed: narrow band
-        {1000, 900, 1050},      // well below rated speed: wide band
-        {1428, 1285.2, 1499.4}, // just under rated / 1.05
-        {1429, 1314.68, 1471.87},
+        {1500, 1500, 1380, 1545},       // near rated speed
+        {1500, 1600, 1520, 1616},       // above rated speed: narrow band
+        {1500, 1000, 900, 1050},        // well below rated speed: wide band
+        {1500, 1428, 1285.2, 1499.4},   // just under rated / 1.05
+        {1500, 1429, 1314.68, 1471.87},
+        {1575, 1500, 1350, 1575},       // exactly rated / 1.05 takes the wide band
     };
     for (const Case& c : cases) {
         Plant p = Governor(1);
+        p.TsParam.RatedSpeed = c.rated;
         p.TsParam.Ti = 1000.0;  // integral action large enough to hit both bounds in one sub-step
         p.TsRun.SpeedSetpoint = c.setpoint;
         p.GeneratorSpeed = 0.0;
