@@ -12,15 +12,19 @@ namespace gl::test {
 inline constexpr double kSystemPhaseVolts = 196.3;              // 340 V line
 inline constexpr double kUs = kSystemPhaseVolts / 3.8;          // about 51.66
 
+// The settings recommended for the laboratory set: automatic mode with the
+// phase-angle rule, a frequency band of 0.1 .. 0.3 Hz, a voltage band of one
+// unit (about 6.6 V line), pulses of 10 ticks every 31 (speed) and 21
+// (voltage) ticks, blocking at 65 / 40 units and 52 / 48 Hz.
 inline T_TQPARAM SyncSettings()
 {
     T_TQPARAM s;
     s.WorkMode = 2;
     s.SyncMethod = 1;
     s.AllowedFreqDiff = 0.3;
-    s.AllowedVoltageDiff = 2.0;
-    s.ClosingTime = 5.0;
-    s.ClosingAngle = 0.0;
+    s.AllowedVoltageDiff = 1.0;
+    s.ClosingTime = 3.0;
+    s.ClosingAngle = 3.0;
     s.SpeedPulsePeriod = 3.0;
     s.SpeedPulseFactor = 2.0;
     s.VoltagePulsePeriod = 2.0;

@@ -676,7 +676,7 @@ TEST(TqClosing, MatchesAndClosesFromAStandingStart)
     EXPECT_GE(p.TqRun.FD, 0.1 - 1e-9);
     EXPECT_LE(p.TqRun.FD, 0.3);
     EXPECT_GE(p.TqRun.UD, 0.0);
-    EXPECT_LE(p.TqRun.UD, 2.0);
+    EXPECT_LE(p.TqRun.UD, 1.0);
     EXPECT_LT(ticks, 2000);
 }
 

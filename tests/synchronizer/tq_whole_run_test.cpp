@@ -1,0 +1,97 @@
+// A whole laboratory run through the plant models, the governor, the
+// excitation regulator and the synchronizer: run up, build up voltage,
+// energise the line from the grid, let the synchronizer match and close 1QF.
+
+#include <gtest/gtest.h>
+
+#include "core/factory_settings.h"
+#include "core/mathcalu.h"
+#include "core/simulation.h"
+#include "excitation/lc_actions.h"
+#include "governor/ts_actions.h"
+#include "operator/desk.h"
+#include "plant/loads.h"
+#include "synchronizer/tq_test_support.h"
+
+using namespace gl;
+
+namespace {
+
+constexpr int kGovernorOneKeyStart = 1;
+constexpr int kExcitationOneKeyStart = 1;
+
+int StepUntil(Plant& p, bool (*done)(const Plant&), int maxSteps)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done(p)) return i;
+        SimulationStep(p);
+    }
+    return maxSteps;
+}
+
+// Generator at rated speed and about 340 V, lines energised from the grid at
+// systemVolts, the synchronizer on the recommended settings, not started.
+Plant SetReadyForParalleling(double systemVolts)
+{
+    Plant p;
+    ApplyFactorySettings(p);
+    // An excitation regulator able to build up: hard start to 340 V, and
+    // limits that leave a no-load set alone.
+    p.LcParam.RatedVoltage = 400.0;
+    p.LcParam.RatedFieldCurrent = 3.0;
+    p.LcParam.AutoKp = 2.0;
+    p.LcParam.AutoTi = 0.5;
+    p.LcParam.StartMode = 1;
+    p.LcParam.NoLoadOvervoltSetting = 450.0;
+    p.LcParam.VHzRatio = 10.0;
+    p.LcParam.OverExcRatio = 10.0;
+    p.LcParam.ForcingRatio = 2.0;
+    p.TqParam = test::SyncSettings();
+    StartUp(p);
+    ResetAlarms(p);
+    p.SystemVoltage.Magnitude = systemVolts;
+
+    ToggleGovernorStart(p);
+    TsButtonAction(p, kGovernorOneKeyStart);
+    StepUntil(p, [](const Plant& q) { return q.GeneratorSpeed >= 1499.0; }, 2000);
+    for (int i = 0; i < 200; ++i) SimulationStep(p);
+    ToggleExcitationStart(p);
+    LcButtonAction(p, kExcitationOneKeyStart);
+    for (int i = 0; i < 300; ++i) SimulationStep(p);
+    CloseBreaker(p, 2);
+    CloseBreaker(p, 5);
+    CloseBreaker(p, 8);
+    for (int i = 0; i < 5; ++i) SimulationStep(p);
+    return p;
+}
+
+}  // namespace
+
+TEST(TqWholeRun, MatchesAndClosesOneQfNearInPhase)
+{
+    for (const double systemVolts : {340.0, 320.0, 370.0}) {
+        Plant p = SetReadyForParalleling(systemVolts);
+        ASSERT_NEAR(p.GeneratorSpeed, 1500.0, 5.0);
+        ASSERT_NEAR(p.GeneratorVoltage, 340.0, 10.0);
+        ASSERT_EQ(p.NetworkMode, 3) << "lines energised from the grid, generator apart";
+
+        ToggleSynchronizerStart(p);
+        const int steps = StepUntil(p, [](const Plant& q) { return q.QF1Closed; }, 6000);
+        ASSERT_LT(steps, 6000) << systemVolts << " V";
+        // Still the angles of the closing step: how far apart the two sides were.
+        const double delta = WrapAngle360(p.GeneratorAngle - p.GenBus.Angle);
+        EXPECT_GT(delta, 352.0) << systemVolts << " V";
+        EXPECT_GE(p.TqRun.FD, 0.1 - 1e-9) << systemVolts << " V";
+        EXPECT_LE(p.TqRun.FD, 0.3) << systemVolts << " V";
+        EXPECT_GE(p.TqRun.UD, 0.0) << systemVolts << " V";
+        EXPECT_LE(p.TqRun.UD, 1.0) << systemVolts << " V";
+        EXPECT_TRUE(p.Wave.WaveRecording);
+        EXPECT_EQ(p.Desk.CloseEllipse[0], DeskColour::Red);
+        for (const std::string& s : p.TqInternal.TqAlarmList) EXPECT_EQ(s, " ") << "no limit was hit";
+
+        SimulationStep(p);
+        EXPECT_EQ(p.NetworkMode, 4) << "parallel operation";
+        EXPECT_FALSE(p.TsRun.Raise || p.TsRun.Lower || p.LcRun.Raise || p.LcRun.Lower)
+            << "no command left held after the close";
+    }
+}
