@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/factory_settings.h"
 #include "core/mathcalu.h"
 #include "core/simulation.h"
@@ -29,24 +31,14 @@ int StepUntil(Plant& p, bool (*done)(const Plant&), int maxSteps)
     return maxSteps;
 }
 
-// Generator at rated speed and about 340 V, lines energised from the grid at
-// systemVolts, the synchronizer on the recommended settings, not started.
-Plant SetReadyForParalleling(double systemVolts)
+// Generator at rated speed and about 340 V (governor and excitation on their
+// factory settings), lines energised from the grid at systemVolts, the
+// synchronizer on the given settings, not started.
+Plant SetReadyForParalleling(double systemVolts, const T_TQPARAM& sync)
 {
     Plant p;
     ApplyFactorySettings(p);
-    // An excitation regulator able to build up: hard start to 340 V, and
-    // limits that leave a no-load set alone.
-    p.LcParam.RatedVoltage = 400.0;
-    p.LcParam.RatedFieldCurrent = 3.0;
-    p.LcParam.AutoKp = 2.0;
-    p.LcParam.AutoTi = 0.5;
-    p.LcParam.StartMode = 1;
-    p.LcParam.NoLoadOvervoltSetting = 450.0;
-    p.LcParam.VHzRatio = 10.0;
-    p.LcParam.OverExcRatio = 10.0;
-    p.LcParam.ForcingRatio = 2.0;
-    p.TqParam = test::SyncSettings();
+    p.TqParam = sync;
     StartUp(p);
     ResetAlarms(p);
     p.SystemVoltage.Magnitude = systemVolts;
@@ -54,10 +46,10 @@ Plant SetReadyForParalleling(double systemVolts)
     ToggleGovernorStart(p);
     TsButtonAction(p, kGovernorOneKeyStart);
     StepUntil(p, [](const Plant& q) { return q.GeneratorSpeed >= 1499.0; }, 2000);
-    for (int i = 0; i < 200; ++i) SimulationStep(p);
     ToggleExcitationStart(p);
     LcButtonAction(p, kExcitationOneKeyStart);
-    for (int i = 0; i < 300; ++i) SimulationStep(p);
+    StepUntil(p, [](const Plant& q) { return q.GeneratorVoltage >= 339.9; }, 2000);
+    for (int i = 0; i < 100; ++i) SimulationStep(p);
     CloseBreaker(p, 2);
     CloseBreaker(p, 5);
     CloseBreaker(p, 8);
@@ -69,29 +61,41 @@ Plant SetReadyForParalleling(double systemVolts)
 
 TEST(TqWholeRun, MatchesAndClosesOneQfNearInPhase)
 {
-    for (const double systemVolts : {340.0, 320.0, 370.0}) {
-        Plant p = SetReadyForParalleling(systemVolts);
-        ASSERT_NEAR(p.GeneratorSpeed, 1500.0, 5.0);
-        ASSERT_NEAR(p.GeneratorVoltage, 340.0, 10.0);
-        ASSERT_EQ(p.NetworkMode, 3) << "lines energised from the grid, generator apart";
+    struct Case {
+        const char* Name;
+        T_TQPARAM Settings;
+    };
+    const Case settings[] = {
+        {"factory", FactorySynchronizerSettings()},
+        {"recommended", test::SyncSettings()},
+    };
+    for (const Case& c : settings) {
+        for (const double systemVolts : {340.0, 320.0, 370.0}) {
+            SCOPED_TRACE(std::string(c.Name) + ", grid at " + std::to_string(systemVolts) + " V");
+            Plant p = SetReadyForParalleling(systemVolts, c.Settings);
+            ASSERT_NEAR(p.GeneratorSpeed, 1500.0, 5.0);
+            ASSERT_NEAR(p.GeneratorVoltage, 340.0, 10.0);
+            ASSERT_EQ(p.NetworkMode, 3) << "lines energised from the grid, generator apart";
 
-        ToggleSynchronizerStart(p);
-        const int steps = StepUntil(p, [](const Plant& q) { return q.QF1Closed; }, 6000);
-        ASSERT_LT(steps, 6000) << systemVolts << " V";
-        // Still the angles of the closing step: how far apart the two sides were.
-        const double delta = WrapAngle360(p.GeneratorAngle - p.GenBus.Angle);
-        EXPECT_GT(delta, 352.0) << systemVolts << " V";
-        EXPECT_GE(p.TqRun.FD, 0.1 - 1e-9) << systemVolts << " V";
-        EXPECT_LE(p.TqRun.FD, 0.3) << systemVolts << " V";
-        EXPECT_GE(p.TqRun.UD, 0.0) << systemVolts << " V";
-        EXPECT_LE(p.TqRun.UD, 1.0) << systemVolts << " V";
-        EXPECT_TRUE(p.Wave.WaveRecording);
-        EXPECT_EQ(p.Desk.CloseEllipse[0], DeskColour::Red);
-        for (const std::string& s : p.TqInternal.TqAlarmList) EXPECT_EQ(s, " ") << "no limit was hit";
+            ToggleSynchronizerStart(p);
+            const int steps = StepUntil(p, [](const Plant& q) { return q.QF1Closed; }, 6000);
+            ASSERT_LT(steps, 6000);
+            // Still the angles of the closing step: how far apart the two sides were.
+            const double delta = WrapAngle360(p.GeneratorAngle - p.GenBus.Angle);
+            EXPECT_GT(delta, 355.0 - c.Settings.ClosingAngle);
+            EXPECT_LT(delta, 365.0 - c.Settings.ClosingAngle);
+            EXPECT_GE(p.TqRun.FD, 0.1 - 1e-9);
+            EXPECT_LE(p.TqRun.FD, c.Settings.AllowedFreqDiff);
+            EXPECT_GE(p.TqRun.UD, 0.0);
+            EXPECT_LE(p.TqRun.UD, c.Settings.AllowedVoltageDiff);
+            EXPECT_TRUE(p.Wave.WaveRecording);
+            EXPECT_EQ(p.Desk.CloseEllipse[0], DeskColour::Red);
+            for (const std::string& s : p.TqInternal.TqAlarmList) EXPECT_EQ(s, " ") << "no limit was hit";
 
-        SimulationStep(p);
-        EXPECT_EQ(p.NetworkMode, 4) << "parallel operation";
-        EXPECT_FALSE(p.TsRun.Raise || p.TsRun.Lower || p.LcRun.Raise || p.LcRun.Lower)
-            << "no command left held after the close";
+            SimulationStep(p);
+            EXPECT_EQ(p.NetworkMode, 4) << "parallel operation";
+            EXPECT_FALSE(p.TsRun.Raise || p.TsRun.Lower || p.LcRun.Raise || p.LcRun.Lower)
+                << "no command left held after the close";
+        }
     }
 }
