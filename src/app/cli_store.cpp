@@ -4,7 +4,10 @@
 //   settings load | save | factory | zero
 //   record ["TIME STAMP"]      without a stamp the local clock's time is used
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "core/factory_settings.h"
 #include "records/datarecord.h"
 #include "records/datasaveopen.h"
+#include "records/installation.h"
+#include "records/recordwave.h"
 #include "records/wavefile.h"
 
 namespace gl {
@@ -62,6 +67,29 @@ void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const
     if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
 }
 
+// A scenario's clock stands still at zero unless the script sets it; a wave
+// file is then named by the local time instead of "0-0-0-0-0-0". The plant's
+// own clock is left alone, so runs stay reproducible.
+DATETIME WaveFileClock(const Plant& p)
+{
+    if (p.ClockNow.Year > 0) return p.ClockNow;
+    DATETIME c;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    c.Year = local.tm_year + 1900;
+    c.Month = local.tm_mon + 1;
+    c.Day = local.tm_mday;
+    c.Hour = local.tm_hour;
+    c.Minute = local.tm_min;
+    c.Second = local.tm_sec;
+    c.Millisecond = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    c.DayOfWeek = local.tm_wday;
+    return c;
+}
+
 }  // namespace
 
 void AddStoreCommands(ScenarioRunner& runner, const CliOptions& options)
@@ -90,7 +118,10 @@ void AddStoreCommands(ScenarioRunner& runner, const CliOptions& options)
     if (options.DataRootGiven) {
         runner.AddStepObserver([root, &runner](Plant& p) {
             if (!p.Wave.WaveRecordComplete) return;
-            const WaveFileWrite w = WritePendingWaveRecord(p, root);
+            p.Wave.WaveRecordComplete = false;
+            auto samples = std::make_unique<WaveSamples>();
+            SynthesizeWave(p.Wave.WaveRecord, *samples);
+            const WaveFileWrite w = SaveWaveFile(WaveFolder(root), WaveFileClock(p), *samples);
             if (!w.Ok) runner.Err() << runner.Location() << ": warning: wave record not written: " << w.Message << '\n';
         });
     }

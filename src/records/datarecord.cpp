@@ -136,7 +136,7 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
     fs::create_directories(file.parent_path(), ec);
     if (ec) return fail("cannot create the folder " + Text(file.parent_path()) + ": " + ec.message());
 
-    store::Connection c(file, store::Connection::Mode::ReadWrite);
+    store::Connection c(file);
     if (!c.IsOpen()) return fail("cannot open " + Text(file) + ": " + c.OpenError());
     QSqlDatabase& db = c.Db();
     if (!db.transaction()) return fail("cannot write " + Text(file) + ": " + store::ErrorText(db));
@@ -206,7 +206,7 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         return result;
     }
 
-    store::Connection c(file, store::Connection::Mode::ReadOnly);
+    store::Connection c(file);
     if (!c.IsOpen()) {
         result.Message = "cannot open " + Text(file) + ": " + c.OpenError();
         return result;

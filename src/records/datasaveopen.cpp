@@ -173,7 +173,7 @@ std::string CreateStore(const fs::path& file, const DeviceStore<Record>& d, cons
 
     std::string error;
     {
-        store::Connection c(file, store::Connection::Mode::ReadWrite);
+        store::Connection c(file);
         if (!c.IsOpen()) return "cannot create " + Text(file) + ": " + c.OpenError();
         QSqlDatabase& db = c.Db();
         if (!db.transaction()) {
@@ -246,7 +246,7 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
         return result;
     }
 
-    store::Connection c(file, store::Connection::Mode::ReadOnly);
+    store::Connection c(file);
     if (std::string e = CheckTable(c, file, d); !e.empty()) return fail(e);
     QSqlQuery q(c.Db());
     if (!q.prepare("SELECT " + store::ColumnList(d.Columns) + " FROM " + store::Quoted(kSettingsTable) +
@@ -294,7 +294,7 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
         return result;
     }
 
-    store::Connection c(file, store::Connection::Mode::ReadWrite);
+    store::Connection c(file);
     if (std::string e = CheckTable(c, file, d); !e.empty()) return fail(e);
     QSqlDatabase& db = c.Db();
     if (!db.transaction()) return fail("cannot write " + Text(file) + ": " + store::ErrorText(db));

@@ -112,12 +112,16 @@ std::optional<bool> ToBool(const QVariant& v)
 std::string DescribeValue(const QVariant& v)
 {
     if (v.isNull()) return "NULL";
-    if (IsText(v)) return "'" + ToStd(v.toString()) + "'";
+    if (IsText(v)) {
+        QString text = v.toString();
+        if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
+        return "'" + ToStd(text) + "'";
+    }
     if (v.metaType().id() == QMetaType::QByteArray) return "a binary value";
     return ToStd(v.toString());
 }
 
-Connection::Connection(const std::filesystem::path& file, Mode mode)
+Connection::Connection(const std::filesystem::path& file)
 {
     static std::atomic<unsigned long long> counter{0};
     name_ = QStringLiteral("gensetlab-store-%1").arg(++counter);
@@ -127,9 +131,7 @@ Connection::Connection(const std::filesystem::path& file, Mode mode)
         return;
     }
     db_->setDatabaseName(ToQString(file));
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
-    if (mode == Mode::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    db_->setConnectOptions(options);
+    db_->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     open_ = db_->open();
     if (!open_) openError_ = ErrorText(*db_);
 }

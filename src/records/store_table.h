@@ -56,13 +56,12 @@ std::optional<int> ToInt32(const QVariant& v);
 std::optional<bool> ToBool(const QVariant& v);
 
 // A connection for one load, save or record, closed and removed again when
-// it goes out of scope. Every instance has its own connection name, so two
+// it goes out of scope. Loads open read-write too, so that the engine may
+// roll back a journal that a save cut short left behind; they write nothing. Every instance has its own connection name, so two
 // operations never share (or tear down) each other's connection.
 class Connection {
 public:
-    enum class Mode { ReadOnly, ReadWrite };
-
-    Connection(const std::filesystem::path& file, Mode mode);
+    explicit Connection(const std::filesystem::path& file);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -126,7 +126,10 @@ TEST(CliStore, ClosingOneQfWritesAWaveRecordOnlyWithADataRoot)
     TempRoot given;
     Outcome o = RunScript(given.Path(), script, true);
     ASSERT_EQ(o.Code, kScenarioOk) << o.Err;
-    EXPECT_EQ(FilesIn(WaveFolder(given.Path())), 1u);
+    ASSERT_EQ(FilesIn(WaveFolder(given.Path())), 1u);
+    const auto wave = std::filesystem::directory_iterator(WaveFolder(given.Path()))->path();
+    EXPECT_NE(wave.filename().string().rfind("0-0-0", 0), 0u) << "named by the local time: " << wave;
+    EXPECT_GE(std::filesystem::file_size(wave), 3600u * 10u) << wave;
 
     TempRoot notGiven;
     o = RunScript(notGiven.Path(), script, false);
