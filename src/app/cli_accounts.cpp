@@ -167,7 +167,10 @@ int List(const std::vector<std::string>& args)
 int Check(const std::vector<std::string>& args, const CliOptions& options)
 {
     if (args.size() != 2) return Usage();
-    const AccountSourceResult source = ResolveAccountSource(ReadAccountSourceSettings(options.DataRoot), options.DataRoot);
+    // Problems elsewhere in gensetlab.ini do not stop the check; they are shown.
+    const InstallationLoad installation = LoadInstallation(options.DataRoot);
+    if (!installation.Ok) std::cerr << "gensetlab-cli: " << installation.Message << "\n";
+    const AccountSourceResult source = ResolveAccountSource(installation.Settings);
     if (!source.Ok) return Fail(source.Message);
     auto password = ReadLine("用户密码：");
     if (!password) return Fail("no password on standard input");

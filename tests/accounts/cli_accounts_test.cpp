@@ -126,7 +126,7 @@ TEST_F(CliAccountsTest, CheckThroughTheConfiguredFtpSource)
 
 TEST_F(CliAccountsTest, CheckWithoutSettingsUsesTheLocalDatabaseFolder)
 {
-    const auto file = scratch.Path() / "数据库/myfolder/yonghuguanli/KORVA/Manage.mdb";
+    const auto file = scratch.Path() / "数据库/Manage.db";
     std::filesystem::create_directories(file.parent_path());
     ProcessResult r = Cli({"check", "a"}, "b\n");
     EXPECT_EQ(r.ExitCode, 1);  // nothing there yet

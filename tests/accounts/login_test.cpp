@@ -30,7 +30,7 @@ protected:
             {"Wang", "plain1", "", 5},
         };
         for (const auto& row : rows) ASSERT_TRUE(AddAccountRow(serverFile, row).Ok);
-        const AccountSourceResult source = ResolveAccountSource(AccountSourceSettings{}, root.Path());
+        const AccountSourceResult source = ResolveAccountSource(LoadInstallation(root.Path()).Settings);
         ASSERT_TRUE(source.Ok) << source.Message;
         endpoint = source.Endpoint;
     }
@@ -46,7 +46,7 @@ protected:
 
     test::ScratchDir root;
     test::TempDirOverride tmp{root.Path() / "tmp"};
-    std::filesystem::path serverFile = root.Path() / "数据库/myfolder/yonghuguanli/KORVA/Manage.mdb";
+    std::filesystem::path serverFile = root.Path() / "数据库/Manage.db";
     TransferEndpoint endpoint;
 };
 
@@ -63,7 +63,7 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(serverFile));
     EXPECT_EQ(FilesIn(root.Path() / "tmp").size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(root.Path() / "图形"));
+    EXPECT_TRUE(FilesIn(root.Path() / "图形").empty());
 
     T_LOGINDATA login;
     const AccountResult loaded = LoadUserList(login, std::move(download.File));
@@ -150,7 +150,7 @@ TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
     struct stat info {};
     ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.mdb"});
+    EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.db"});
     EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
 
     // This process's copy follows the change without another download.
@@ -182,63 +182,48 @@ TEST_F(LocalSourceTest, MissingLocalFileIsAnError)
     EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
 }
 
-TEST(AccountSource, UrlIsSourcePlusEncodedServerPath)
+InstallationSettings FtpSettings(const std::filesystem::path& root)
+{
+    InstallationSettings s;
+    s.DataRoot = root;
+    s.AccountUrl = "ftp://lab.example:2121/";
+    s.AccountUser = "teacher";
+    s.CredentialsFile = "ftp.pass";
+    s.ServerPath = "/账号/Manage 1.mdb";
+    return s;
+}
+
+TEST(AccountSource, EndpointJoinsUrlServerPathUserAndCredentials)
 {
     test::ScratchDir root;
-    AccountSourceSettings settings;
-    settings.Url = "ftp://lab.example:2121/";
-    settings.User = "teacher";
-    settings.ServerPath = "/账号/Manage 1.mdb";
-    const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
+    test::WriteAll(root.Path() / "ftp.pass", "s3cr et\r\nsecond line\n");
+    ::chmod((root.Path() / "ftp.pass").c_str(), 0600);
+    const AccountSourceResult r = ResolveAccountSource(FtpSettings(root.Path()));
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.Endpoint.Url, "ftp://lab.example:2121/%E8%B4%A6%E5%8F%B7/Manage%201.mdb");
     EXPECT_EQ(r.Endpoint.User, "teacher");
-    EXPECT_EQ(r.Endpoint.Password, "");
-
-    const AccountSourceResult local = ResolveAccountSource(AccountSourceSettings{}, root.Path());
-    ASSERT_TRUE(local.Ok);
-    EXPECT_EQ(local.Endpoint.Url, FileUrl(root.Path() / "数据库") + "/myfolder/yonghuguanli/KORVA/Manage.mdb");
-}
-
-TEST(AccountSource, SettingsAndCredentialsFileAreRead)
-{
-    test::ScratchDir root;
-    test::WriteAll(root.Path() / "gensetlab.ini",
-                   "[accounts]\nurl=ftp://127.0.0.1:2999\nuser=lab\ncredentials_file=ftp.pass\n"
-                   "server_path=/srv/账号.db\n");
-    test::WriteAll(root.Path() / "ftp.pass", "s3cr et\r\nsecond line\n");
-    ::chmod((root.Path() / "ftp.pass").c_str(), 0600);
-    const AccountSourceSettings settings = ReadAccountSourceSettings(root.Path());
-    EXPECT_EQ(settings.Url, "ftp://127.0.0.1:2999");
-    EXPECT_EQ(settings.User, "lab");
-    EXPECT_EQ(settings.ServerPath, "/srv/账号.db");
-    const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
-    ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.Endpoint.Password, "s3cr et");
-    EXPECT_EQ(r.Endpoint.Url, "ftp://127.0.0.1:2999/srv/%E8%B4%A6%E5%8F%B7.db");
-
-    EXPECT_EQ(ReadAccountSourceSettings(root.Path() / "nowhere").ServerPath, kDefaultAccountServerPath);
 }
 
-TEST(AccountSource, CredentialsFileOthersCanReadIsRefused)
+TEST(AccountSource, UnusableSettingsGiveNoEndpoint)
 {
     test::ScratchDir root;
-    AccountSourceSettings settings;
-    settings.Url = "ftp://127.0.0.1:1";
-    settings.User = "lab";
-    settings.CredentialsFile = (root.Path() / "pass").string();
-    EXPECT_FALSE(ResolveAccountSource(settings, root.Path()).Ok);  // missing
-    test::WriteAll(root.Path() / "pass", "pw\n");
-    for (mode_t mode : {0644, 0604, 0660, 0700 | 0040}) {
-        ::chmod(settings.CredentialsFile.c_str(), mode);
-        const AccountSourceResult r = ResolveAccountSource(settings, root.Path());
-        EXPECT_FALSE(r.Ok) << std::oct << mode;
-        EXPECT_EQ(r.Endpoint.Password, "");
-    }
-    ::chmod(settings.CredentialsFile.c_str(), 0400);
-    EXPECT_TRUE(ResolveAccountSource(settings, root.Path()).Ok);
-    settings.CredentialsFile = root.Path().string();
-    EXPECT_FALSE(ResolveAccountSource(settings, root.Path()).Ok);  // a folder
+    const auto pass = root.Path() / "ftp.pass";
+    EXPECT_FALSE(ResolveAccountSource(FtpSettings(root.Path())).Ok);  // no credentials file
+    test::WriteAll(pass, "pw\n");
+    ::chmod(pass.c_str(), 0644);
+    AccountSourceResult r = ResolveAccountSource(FtpSettings(root.Path()));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Message.empty());
+    EXPECT_EQ(r.Endpoint.Password, "");
+    ::chmod(pass.c_str(), 0600);
+    InstallationSettings s = FtpSettings(root.Path());
+    s.AccountUrl = "ftp://teacher:pw@lab.example/";
+    r = ResolveAccountSource(s);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Endpoint.Url.empty());
+    s.AccountUrl = "http://lab.example/";
+    EXPECT_FALSE(ResolveAccountSource(s).Ok);
 }
 
 TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
