@@ -7,6 +7,10 @@
 
 namespace gl {
 
+// "合闸失败" and "同期超时" belong to the device's alarm table but nothing
+// posts them: the modelled breaker closes in the very sub-step the command is
+// given, so a close cannot fail, and the device has no synchronizing time
+// limit among its settings ("同期复归时间" is a reset time, read by no rule).
 const char* const kTqAlarmTexts[kTqAlarmTextCount] = {
     " ",         // blank entry
     "合闸失败",
