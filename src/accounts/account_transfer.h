@@ -62,6 +62,9 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
 TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
                           const TransferControl& control = {});
 
+// The same transfers on a worker thread. The progress callback then runs on
+// that thread. A std::async future waits for its transfer when it is dropped,
+// so a caller that gives up sets the cancel flag first.
 std::future<TransferResult> DownloadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,
                                               TransferControl control = {});
 std::future<TransferResult> UploadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,

@@ -108,9 +108,9 @@ bool Accepts(int port)
 FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable)
 {
     std::filesystem::create_directories(root);
-    const std::filesystem::path log = root.parent_path() / ("ftpd-" + std::to_string(::getpid()) + ".log");
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
         port_ = FreePort();
+        const std::filesystem::path log = root.parent_path() / ("ftpd-" + std::to_string(port_) + ".log");
         std::vector<std::string> args = {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1",
                                          "-p", std::to_string(port_), "-u", user, "-P", password,
                                          "-d", root.string()};
@@ -132,7 +132,10 @@ FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string p
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it died (port taken?): try another port
-            if (Accepts(port_)) {
+            // Another program may have taken the port in between: the server
+            // is ours once it has logged its own pid as listening.
+            const std::string banner = "127.0.0.1:" + std::to_string(port_) + ", pid=" + std::to_string(pid);
+            if (ReadAll(log).find(banner) != std::string::npos && Accepts(port_)) {
                 pid_ = pid;
                 break;
             }
