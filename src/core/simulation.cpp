@@ -11,6 +11,7 @@
 #include "plant/systeminitcalu.h"
 #include "plant/systemmanage.h"
 #include "records/recordwave.h"
+#include "synchronizer/tq_actions.h"
 #include "synchronizer/tqmanage.h"
 
 namespace gl {
@@ -23,6 +24,8 @@ void StartUp(Plant& p)
     p.GeneratorAngle = 0.0;
     InitLoads(p);
     InitSystemVoltage(p);
+    // The synchronizer's window is created at start-up and blanks its alarm list.
+    InitTqScreen(p);
 }
 
 void SimulationStep(Plant& p)

@@ -8,7 +8,8 @@ namespace gl {
 
 // What the main window's creation does to the plant state once the settings
 // are in place: network constants and tables, the dialogs' start values, the
-// fault window length, the rated system frequency.
+// fault window length, the rated system frequency, the synchronizer's blank
+// alarm list.
 void StartUp(Plant& p);
 
 // One simulation step (the main window's Timer1).
