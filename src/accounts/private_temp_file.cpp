@@ -52,7 +52,7 @@ void PrivateTempFile::Remove() noexcept
     if (path_.empty()) return;
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    std::filesystem::remove(path_.string() + "-journal", ec);
+    for (const char* companion : {"-journal", "-wal", "-shm"}) std::filesystem::remove(path_.string() + companion, ec);
     path_.clear();
 }
 

@@ -24,7 +24,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     bool Empty() const { return path_.empty(); }
 
-    // Removes the file (and the journal SQLite may have left beside it) now.
+    // Removes the file (and the journal files SQLite may have left beside it) now.
     void Remove() noexcept;
 
 private:
