@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace gl {
 
@@ -79,6 +80,10 @@ SystemVoltageEntry SystemVoltageEditExit(std::string_view text)
 {
     double v = 0.0;
     if (!ParseEntry(text, v)) return {std::string(text), kSystemVoltageNotNumberMessage};
+    // A number too large for single precision cannot be narrowed; it is far
+    // outside the range anyway.
+    if (v > static_cast<double>(std::numeric_limits<float>::max()))
+        return {"340", kSystemVoltageRangeMessage};
     const double narrowed = static_cast<double>(static_cast<float>(v));
     SystemVoltageEntry e{FormatOneDecimal(narrowed), {}};
     double shown = 0.0;

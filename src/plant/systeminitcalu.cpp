@@ -100,10 +100,14 @@ void PropagateFromGenerator(Plant& p)
         else
             CopyBus(p.MidBus2, p.MidBus1);
     }
-    if (p.QF5Closed) CopyBus(p.SystemBus, p.MidBus1);
+    // With 8QF closed the infinite system holds SystemBus. The generator side
+    // only propagates while the network is split then, so all it could copy
+    // onto SystemBus is a dead section, which would blank the system voltage.
+    const bool systemHeld = p.SystemSourceOn;
+    if (p.QF5Closed && !systemHeld) CopyBus(p.SystemBus, p.MidBus1);
     if (p.QF6Closed) CopyBus(p.FarBus, p.MidBus2);
     // With 5QF and 7QF both closed the far side is copied last and wins.
-    if (p.QF7Closed) CopyBus(p.SystemBus, p.FarBus);
+    if (p.QF7Closed && !systemHeld) CopyBus(p.SystemBus, p.FarBus);
 }
 
 void PropagateFromSystem(Plant& p)
