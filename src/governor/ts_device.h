@@ -24,9 +24,11 @@ public:
     static constexpr RGB kNeedleColour{224, 255, 0};
     static constexpr int kNeedleWidth = 5;
 
-private:
+    // The refresh's needle step: draws the needle again when the speed moved
+    // by a turn or more (main page only).
     void DrawNeedle(DeviceScreen& screen);
 
+private:
     Plant& p_;
     METERDATA needle_;
     int needleDrawings_ = 0;

@@ -73,13 +73,14 @@ bool OnGlass(const QRect& r)
 // Places a caption for a field whose live text has the given box and
 // baseline: beside it on the left, on the same baseline, shrinking the text a
 // little if it does not fit; a picture's caption may go on its right; then
-// above the field in small print; then smaller still on the left.
-PlacedCaption PlaceCaption(const QString& text, const QRect& fieldBox, int baseline, bool mayGoRight,
-                           std::vector<QRect>& taken)
+// above the field in small print; then smaller still on the left. A caption
+// never covers a live text, a key or a picture; when the only free room left
+// is under other captions it is left out rather than printed over a value.
+bool PlaceCaption(const QString& text, const QRect& fieldBox, int baseline, bool mayGoRight,
+                  const std::vector<QRect>& hard, std::vector<QRect>& captions, PlacedCaption& c)
 {
-    PlacedCaption c;
     c.Text = text;
-    auto tryAt = [&](int px, int side) {
+    auto tryAt = [&](int px, int side, bool overCaptions) {
         const QFont f = PixelFont(kCaptionFamily, px);
         const QFontMetrics fm(f);
         const int w = fm.horizontalAdvance(text);
@@ -93,33 +94,25 @@ PlacedCaption PlaceCaption(const QString& text, const QRect& fieldBox, int basel
             r = QRect(std::max(fieldBox.left(), 10), fieldBox.top() - 1 - fm.height(), w, fm.height());
             base = r.top() + fm.ascent();
         }
-        if (!OnGlass(r) || Collides(r, taken)) return false;
+        if (!OnGlass(r) || Collides(r, hard) || (!overCaptions && Collides(r, captions))) return false;
         c.Font = f;
         c.Rect = r;
         c.Baseline = base;
         c.BesideLeft = side < 0;
-        taken.push_back(r);
+        captions.push_back(r);
         return true;
     };
-    for (int px = kCaptionPixels; px >= kCaptionPixels - 4; --px)
-        if (tryAt(px, -1)) return c;
-    if (mayGoRight)
+    for (bool overCaptions : {false, true}) {
         for (int px = kCaptionPixels; px >= kCaptionPixels - 4; --px)
-            if (tryAt(px, +1)) return c;
-    if (tryAt(kAbovePixels, 0)) return c;
-    for (int px = kCaptionPixels - 5; px >= kCaptionMinPixels; --px)
-        if (tryAt(px, -1)) return c;
-    // No free room anywhere: the smallest caption on the left, so at least it
-    // never covers the live text itself.
-    const QFont f = PixelFont(kCaptionFamily, kCaptionMinPixels);
-    const QFontMetrics fm(f);
-    const int w = fm.horizontalAdvance(text);
-    c.Font = f;
-    c.Rect = QRect(fieldBox.left() - kCaptionGap - w, baseline - fm.ascent(), w, fm.height());
-    c.Baseline = baseline;
-    c.BesideLeft = true;
-    taken.push_back(c.Rect);
-    return c;
+            if (tryAt(px, -1, overCaptions)) return true;
+        if (mayGoRight)
+            for (int px = kCaptionPixels; px >= kCaptionPixels - 4; --px)
+                if (tryAt(px, +1, overCaptions)) return true;
+        if (tryAt(kAbovePixels, 0, overCaptions)) return true;
+        for (int px = kCaptionPixels - 5; px >= kCaptionMinPixels; --px)
+            if (tryAt(px, -1, overCaptions)) return true;
+    }
+    return false;
 }
 
 void DrawGlass(QPainter& p)
@@ -240,6 +233,7 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
 {
     PageLayout L;
     std::vector<QRect> taken = keepOut;
+    std::vector<QRect> captions;
     for (const BUTTONDATA& b : page.Buttons) {
         const QRect r = QRect(b.Left, b.Top, b.Width, b.Height).intersected(QRect(0, 0, kW, kH));
         L.Buttons.push_back(r);
@@ -268,18 +262,33 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
     }
 
     size_t field = 0;
-    auto place = [&](const QString& name, const LiveText& t) {
-        if (!name.isEmpty()) L.Captions.push_back(PlaceCaption(name, FieldBoxRect(t), t.Baseline, false, taken));
+    auto place = [&](const QString& name, const QRect& box, int baseline, bool mayGoRight, int f, int pic) {
+        PlacedCaption c;
+        c.Field = f;
+        c.Picture = pic;
+        if (!name.isEmpty() && PlaceCaption(name, box, baseline, mayGoRight, taken, captions, c))
+            L.Captions.push_back(c);
     };
-    for (const VALUEDATA& v : page.Values) place(FieldName(v.Label, v.Caption), L.Fields[field++]);
-    for (const COMBOBOXDATA& c : page.Choices) place(FieldName(c.Label, c.Caption), L.Fields[field++]);
-    for (const STRINGDATA& s : page.Strings) place(FieldName({}, s.Caption), L.Fields[field++]);
+    for (const VALUEDATA& v : page.Values) {
+        const LiveText& t = L.Fields[field];
+        place(FieldName(v.Label, v.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+    }
+    for (const COMBOBOXDATA& c : page.Choices) {
+        const LiveText& t = L.Fields[field];
+        place(FieldName(c.Label, c.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+    }
+    for (const STRINGDATA& s : page.Strings) {
+        const LiveText& t = L.Fields[field];
+        place(FieldName({}, s.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+    }
+    int picture = 0;
     for (const IMAGEDATA& im : page.Images) {
+        const int index = picture++;
         const QString name = FieldName(im.Label, im.Caption);
         if (name.isEmpty()) continue;
         const QFontMetrics fm(PixelFont(kCaptionFamily, kCaptionPixels));
         const int baseline = im.Top + im.Height / 2 + (fm.ascent() - fm.descent()) / 2;
-        L.Captions.push_back(PlaceCaption(name, QRect(im.Left, im.Top, im.Width, im.Height), baseline, true, taken));
+        place(name, QRect(im.Left, im.Top, im.Width, im.Height), baseline, true, -1, index);
     }
     return L;
 }

@@ -57,6 +57,8 @@ struct PlacedCaption {
     QRect Rect;         // the caption's text box
     int Baseline = 0;
     bool BesideLeft = true;   // false: placed above its field for want of room
+    int Field = -1;           // index into PageLayout::Fields, -1 for a picture's caption
+    int Picture = -1;         // index into PageLayout::Pictures
 };
 
 struct PageLayout {

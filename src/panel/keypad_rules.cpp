@@ -1,8 +1,20 @@
 #include "panel/keypad_rules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace gl {
+
+namespace {
+
+std::size_t DigitCount(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }));
+}
+
+}  // namespace
 
 KeypadKey DigitKey(int d)
 {
@@ -23,7 +35,7 @@ bool PressKey(KeypadState& s, KeypadKey key)
 {
     switch (key) {
     case KeypadKey::Point:
-        if (!s.PointEntered && s.EntryText.size() < kKeypadMaxLength) {
+        if (!s.PointEntered) {
             s.EntryText += '.';
             s.PointEntered = true;
         }
@@ -33,7 +45,7 @@ bool PressKey(KeypadState& s, KeypadKey key)
         if (s.Negative) {
             s.EntryText.erase(0, 1);
             s.Negative = false;
-        } else if (s.EntryText.size() < kKeypadMaxLength) {
+        } else {
             s.EntryText = "-" + s.EntryText;
             s.Negative = true;
         }
@@ -52,7 +64,7 @@ bool PressKey(KeypadState& s, KeypadKey key)
         const char d = static_cast<char>('0' + (static_cast<int>(key) - static_cast<int>(KeypadKey::Digit0)));
         if (s.EntryText == "0")
             s.EntryText = std::string(1, d);
-        else if (s.EntryText.size() < kKeypadMaxLength)
+        else if (DigitCount(s.EntryText) < kKeypadMaxDigits)
             s.EntryText += d;
         return false;
     }

@@ -23,9 +23,10 @@ struct KeypadState {
     double Result = 0.0;           // the confirmed number
 };
 
-// Longest entry the display holds. Without a bound a patient student could
-// type a number too large for a double and store infinity into a setting.
-inline constexpr std::size_t kKeypadMaxLength = 15;
+// Most digits an entry takes. Without a bound a patient student could type a
+// number too large for a double and store infinity into a setting; fifteen
+// digits are what a double holds exactly and what the display shows.
+inline constexpr std::size_t kKeypadMaxDigits = 15;
 
 KeypadKey DigitKey(int d);
 

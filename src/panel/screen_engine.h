@@ -78,6 +78,10 @@ public:
     void PressAt(int x, int y);
     void ReleaseAt(int x, int y);
 
+    // Replaces where value fields take their new numbers from (the keypad by
+    // default).
+    void SetAskNumber(std::function<std::optional<double>(const VALUEDATA&)> ask) { hooks_.AskNumber = std::move(ask); }
+
     // Clicks on the current page's fields, by table index (as their labels do).
     void ClickChoice(int index);
     void ClickValue(int index);

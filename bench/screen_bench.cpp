@@ -1,0 +1,103 @@
+// Cost of the device screens' display tick: the governor's screen refreshed
+// with nothing changed, with every field changed, the needle drawn again, and
+// the glass painted.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "core/factory_settings.h"
+#include "core/plant_state.h"
+#include "core/simulation.h"
+#include "governor/ts_device.h"
+#include "panel/fonts.h"
+
+namespace {
+
+struct Governor {
+    Governor()
+    {
+        gl::ApplyFactorySettings(*p);
+        gl::StartUp(*p);
+        p->ClockNow.DateText = "2021/4/16";
+        p->ClockNow.TimeText = "9:5:7";
+        form = std::make_unique<gl::TTSForm>(*p, QStringLiteral("/nonexistent"));
+        form->RefreshScreen();
+    }
+    // Every quantity the two pages show, moved to a or b.
+    void SetAll(bool b)
+    {
+        const double k = b ? 1.0 : 0.0;
+        p->GeneratorSpeed = 1200.0 + k;
+        p->TsRun.SpeedSetpoint = 1300.0 + k;
+        p->TsRun.ControlSignal = 3.0 + 0.01 * k;
+        p->TsRun.PowerAngle = 20.0 + 0.1 * k;
+        p->TsRun.Running = b ? 1 : 0;
+        p->TsRun.OverspeedAlarm = b ? 1 : 0;
+        p->TsParam.Kp = 1.0 + 0.01 * k;
+        p->TsParam.Ti = 2.0 + 0.01 * k;
+        p->TsParam.Td = 3.0 + 0.01 * k;
+        p->TsParam.RatedSpeed = 1500.0 + k;
+        p->TsParam.AngleCompensation = 0.5 + 0.01 * k;
+        p->TsParam.RunMode = b ? 1 : 0;
+        p->TsParam.ControlMode = b ? 1 : 0;
+        p->ClockNow.TimeText = b ? "9:5:8" : "9:5:7";
+    }
+    std::unique_ptr<gl::Plant> p = std::make_unique<gl::Plant>();
+    std::unique_ptr<gl::TTSForm> form;
+};
+
+void BM_RefreshNothingChanged(benchmark::State& state)
+{
+    Governor g;
+    for (auto _ : state) g.form->RefreshScreen();
+}
+BENCHMARK(BM_RefreshNothingChanged);
+
+void BM_RefreshEverythingChanged(benchmark::State& state)
+{
+    Governor g;
+    bool b = false;
+    for (auto _ : state) {
+        b = !b;
+        g.SetAll(b);
+        g.form->RefreshScreen();
+    }
+}
+BENCHMARK(BM_RefreshEverythingChanged);
+
+void BM_NeedleRedraw(benchmark::State& state)
+{
+    Governor g;
+    bool b = false;
+    for (auto _ : state) {
+        b = !b;
+        g.p->GeneratorSpeed = b ? 500.0 : 1500.0;
+        g.form->DrawNeedle(g.form->Screen());
+    }
+    benchmark::DoNotOptimize(g.form->NeedleDrawings());
+}
+BENCHMARK(BM_NeedleRedraw);
+
+void BM_PaintGlass(benchmark::State& state)
+{
+    Governor g;
+    g.form->show();
+    for (auto _ : state) g.form->Screen().repaint();
+}
+BENCHMARK(BM_PaintGlass);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gl::InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
