@@ -19,14 +19,16 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t n)
+// Out of line, so the compiler does not pair the inlined free with its own
+// idea of operator new.
+[[gnu::noinline]] void* operator new(std::size_t n)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
