@@ -1,10 +1,11 @@
 // Cost of the device screens' display tick: the governor's screen refreshed
 // with nothing changed, with every field changed, the needle drawn again, and
-// the glass painted.
+// the whole glass painted with its labels.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWindow>
 #include <memory>
 
 #include "core/factory_settings.h"
@@ -84,6 +85,9 @@ void BM_PaintGlass(benchmark::State& state)
 {
     Governor g;
     g.form->show();
+    while (!g.form->windowHandle() || !g.form->windowHandle()->isExposed()) QCoreApplication::processEvents();
+    g.p->GeneratorSpeed = 900.0;
+    g.form->RefreshScreen();
     for (auto _ : state) g.form->Screen().repaint();
 }
 BENCHMARK(BM_PaintGlass);

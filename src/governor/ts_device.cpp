@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "governor/ts_actions.h"
 #include "governor/ts_interface.h"
@@ -52,23 +53,40 @@ void TTSForm::DrawNeedle(DeviceScreen& screen)
     }
     if (!AdvanceNeedle(needle_, p_.GeneratorSpeed)) return;
 
-    screen.RestoreBackground();
     QImage& canvas = screen.Canvas();
-    QPainter painter(&canvas);
     // The needle lives in screen pixels; a lab's own background of another
     // size is stretched over the glass, so the needle is scaled with it.
-    painter.scale(canvas.width() / double(DeviceScreen::kWidth), canvas.height() / double(DeviceScreen::kHeight));
+    const double sx = canvas.width() / double(DeviceScreen::kWidth);
+    const double sy = canvas.height() / double(DeviceScreen::kHeight);
+    const QLine line(static_cast<int>(needle_.NeedleStartX), static_cast<int>(needle_.NeedleStartY),
+                     static_cast<int>(needle_.NeedleEndX), static_cast<int>(needle_.NeedleEndY));
+    const int reach = kNeedleWidth + 2;
+    const QRect drawn(QPoint(std::min(line.x1(), line.x2()) - reach, std::min(line.y1(), line.y2()) - reach),
+                      QPoint(std::max(line.x1(), line.x2()) + reach, std::max(line.y1(), line.y2()) + reach));
+    const QRect onCanvas = QRectF(drawn.x() * sx, drawn.y() * sy, drawn.width() * sx, drawn.height() * sy)
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1);
+    // Only the needle was drawn over the page: wiping where it was restores
+    // the page's background exactly, without copying the whole of it.
+    if (needleArea_.isNull() || screen.BuildCount() != needleBuild_)
+        screen.RestoreBackground();
+    else
+        screen.RestoreBackground(needleArea_);
+
+    QPainter painter(&canvas);
+    painter.scale(sx, sy);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor(kNeedleColour.R, kNeedleColour.G, kNeedleColour.B));
     pen.setWidth(kNeedleWidth);
     pen.setStyle(Qt::SolidLine);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.drawLine(static_cast<int>(needle_.NeedleStartX), static_cast<int>(needle_.NeedleStartY),
-                     static_cast<int>(needle_.NeedleEndX), static_cast<int>(needle_.NeedleEndY));
+    painter.drawLine(line);
     painter.end();
+    screen.CanvasChanged(needleArea_.isNull() ? onCanvas : needleArea_.united(onCanvas));
+    needleArea_ = onCanvas;
+    needleBuild_ = screen.BuildCount();
     ++needleDrawings_;
-    screen.CanvasChanged();
 }
 
 }  // namespace gl

@@ -3,6 +3,8 @@
 // state, the touch keys acting through the governor's button actions, and
 // the speed needle of the main page.
 
+#include <QRect>
+
 #include "core/plant_state.h"
 #include "panel/device_window.h"
 #include "panel/panel_data.h"
@@ -33,6 +35,8 @@ private:
     METERDATA needle_;
     int needleDrawings_ = 0;
     uint64_t buildsSeen_ = 0;
+    QRect needleArea_;          // canvas pixels the needle last covered
+    uint64_t needleBuild_ = 0;  // page build the needle was drawn on
 };
 
 }  // namespace gl

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
 
 #include "panel/fonts.h"
 #include "panel/keypad.h"
@@ -148,7 +150,8 @@ void DeviceScreen::BuildPage(int page)
     } else if (background_.format() != QImage::Format_RGB32) {
         background_ = background_.convertToFormat(QImage::Format_RGB32);
     }
-    canvas_ = background_;
+    // The canvas owns its pixels, so drawing on it never copies the page.
+    canvas_ = background_.copy();
 
     for (size_t i = 0; i < g->Images.size(); ++i) {
         const IMAGEDATA& d = g->Images[i];
@@ -384,7 +387,20 @@ void DeviceScreen::ClickPicture(int index)
 
 void DeviceScreen::RestoreBackground()
 {
-    canvas_ = background_;
+    canvas_ = background_.copy();
+}
+
+void DeviceScreen::RestoreBackground(const QRect& area)
+{
+    const QRect r = area.intersected(canvas_.rect());
+    if (r.isEmpty() || canvas_.format() != background_.format() || canvas_.size() != background_.size()) {
+        if (!r.isEmpty()) RestoreBackground();
+        return;
+    }
+    const int bytes = r.width() * (canvas_.depth() / 8);
+    const int offset = r.left() * (canvas_.depth() / 8);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(canvas_.scanLine(y) + offset, background_.constScanLine(y) + offset, static_cast<size_t>(bytes));
 }
 
 void DeviceScreen::CanvasChanged()
@@ -392,11 +408,23 @@ void DeviceScreen::CanvasChanged()
     update();
 }
 
-void DeviceScreen::paintEvent(QPaintEvent*)
+void DeviceScreen::CanvasChanged(const QRect& area)
+{
+    if (canvas_.size() == size()) {
+        update(area);
+        return;
+    }
+    const double sx = double(width()) / canvas_.width();
+    const double sy = double(height()) / canvas_.height();
+    update(QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void DeviceScreen::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     if (canvas_.size() == size()) {
-        p.drawImage(0, 0, canvas_);
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), canvas_, r);
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), canvas_);

@@ -92,8 +92,13 @@ public:
     // by BuildPage, back onto it (from memory).
     QImage& Canvas() { return canvas_; }
     void RestoreBackground();
-    // Schedules a repaint of the glass after drawing on the canvas.
+    // The same for one area of the canvas (canvas pixels): what a moving
+    // needle needs, without copying the whole page.
+    void RestoreBackground(const QRect& area);
+    // Schedules a repaint of the glass after drawing on the canvas, of all of
+    // it or of one area (canvas pixels).
     void CanvasChanged();
+    void CanvasChanged(const QRect& area);
 
     // Labels of the current page by tag (nullptr when not on this page).
     QLabel* ValueLabel(int tag) const;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,35 @@ TEST_F(ScreenEngine, ValueClickStoresTheConfirmedNumber)
     QTest::mouseClick(screen_->ValueLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(asked);
     EXPECT_DOUBLE_EQ(m_.B, 42.9);
+}
+
+TEST_F(ScreenEngine, ModalKeypadLetsTimersRunAndItsNumberLands)
+{
+    // The value click's own keypad, shown modally: timers keep firing behind
+    // it, and the keys typed into it are stored when it is confirmed.
+    int ticks = 0;
+    QTimer simulation;
+    QObject::connect(&simulation, &QTimer::timeout, [&ticks] { ++ticks; });
+    simulation.start(5);
+    int typed = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* pad = qobject_cast<TInputForm*>(QApplication::activeModalWidget());
+        if (!pad || ticks < 10) return;
+        const KeypadKey keys[] = {KeypadKey::Digit7, KeypadKey::Point, KeypadKey::Digit2, KeypadKey::Ok};
+        pad->Press(keys[typed++]);
+        if (typed == 4) typist.stop();
+    });
+    typist.start(10);
+    // Whatever happens, the keypad does not stay open.
+    QTimer::singleShot(5000, [] {
+        if (auto* pad = qobject_cast<TInputForm*>(QApplication::activeModalWidget())) pad->reject();
+    });
+    screen_->ClickValue(0);
+    EXPECT_EQ(typed, 4);
+    EXPECT_GE(ticks, 10);
+    EXPECT_DOUBLE_EQ(m_.A, 7.2);
+    EXPECT_EQ(Text(screen_->ValueLabel(0)), "7.2");
 }
 
 TEST_F(ScreenEngine, EditFinishedAfterThePageChangedLandsInTheSetting)
