@@ -285,7 +285,10 @@ TEST_P(GovernorNeedle, DrawnFromThePivotAtItsAngle)
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GovernorNeedle,
                          ::testing::Values(NeedleCase{0.0, 12.0}, NeedleCase{1000.0, 92.0},
-                                           NeedleCase{2000.0, 172.0}));
+                                           NeedleCase{2000.0, 172.0}),
+                         [](const ::testing::TestParamInfo<NeedleCase>& i) {
+                             return "At" + std::to_string(static_cast<int>(i.param.Speed));
+                         });
 
 TEST_F(GovernorWindow, NeedleMovesOnlyInsideTheScaleAndByAtLeastOneTurn)
 {
