@@ -235,6 +235,76 @@ void AddValues(TableWriter& w, Plant& p)
     w.Value(10, "BHSZ_BGI2", r.I2, 2, 411, 480, 52, kEditable);
 }
 
+// The relay's field names are codes; the glass prints a readable name beside
+// each value instead.
+struct FieldLabel {
+    const char* Code;
+    const char* Label;
+};
+constexpr FieldLabel kValueLabels[] = {
+    {"UAF", "UA"},
+    {"UAX", "相角"},
+    {"UBF", "UB"},
+    {"UBX", "相角"},
+    {"UCF", "UC"},
+    {"UCX", "相角"},
+    {"IAF", "IA"},
+    {"IAX", "相角"},
+    {"IBF", "IB"},
+    {"IBX", "相角"},
+    {"ICF", "IC"},
+    {"ICX", "相角"},
+    {"DLIDZ", "电流I段定值"},
+    {"DLIYS", "延时"},
+    {"DLIIDZ", "电流II段定值"},
+    {"DLIIYS", "延时"},
+    {"DLIIIDZ", "电流III段定值"},
+    {"DLIIIYS", "延时"},
+    {"JSDZ", "加速段定值"},
+    {"JSYS", "延时"},
+    {"FSXD", "反时限定值"},
+    {"FSXYS", "时间"},
+    {"GFHGJDZ", "过负荷告警定值"},
+    {"BHSZ_GFHGJYS", "延时"},
+    {"BHSZ_GFHTZDZ", "过负荷跳闸定值"},
+    {"BHSZ_GFHTZYS", "延时"},
+    {"BHSZ_CHZYS", "重合闸延时"},
+    {"BHSZ_CHZJD", "重合闸角度"},
+    {"BHSZ_CHZWY", "重合闸无压"},
+    {"BHSZ_DDYDZ", "低电压定值"},
+    {"BHSZ_DDYYS", "延时"},
+    {"BHSZ_LXDYDZ", "零序电压定值"},
+    {"BHSZ_LXDYYS", "延时"},
+    {"YCUAB", "Uab"},
+    {"YCUBC", "Ubc"},
+    {"YCUAC", "Uca"},
+    {"YCIA", "Ia"},
+    {"YCIB", "Ib"},
+    {"YCIC", "Ic"},
+    {"YCF", "频率"},
+    {"YCP", "P"},
+    {"YCQ", "Q"},
+    {"YCCOS", "功率因数"},
+    {"BHSZ_BGUA", "UA"},
+    {"BHSZ_BGIA", "IA"},
+    {"BHSZ_BGUB", "UB"},
+    {"BHSZ_BGIB", "IB"},
+    {"BHSZ_BGUC", "UC"},
+    {"BHSZ_BGIC", "IC"},
+    {"BHSZ_BGU0", "U0"},
+    {"BHSZ_BGI0", "I0"},
+    {"BHSZ_BGU2", "U2"},
+    {"BHSZ_BGI2", "I2"},
+};
+
+void LabelValues(ScreenTables& t)
+{
+    for (GRAPHICGROUP& page : t.Pages)
+        for (VALUEDATA& v : page.Values)
+            for (const FieldLabel& l : kValueLabels)
+                if (v.Caption == l.Code) v.Label = l.Label;
+}
+
 void AddChoices(TableWriter& w, Plant& p)
 {
     T_BHPARAM& s = p.BhParam;
@@ -260,6 +330,7 @@ ScreenTables BuildBhTables(Plant& p)
     AddValues(w, p);
     AddButtons(w);
     AddChoices(w, p);
+    LabelValues(t);
     return t;
 }
 

@@ -329,3 +329,19 @@ TEST(BhTablesBuild, LeavesThePlantAlone)
                            "BHSZ_BGIC", "BHSZ_BGU0", "BHSZ_BGI0", "BHSZ_BGU2", "BHSZ_BGI2"};
     for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(report[i].Caption, order[i]);
 }
+
+// The relay's field names are codes; what the glass prints must be readable:
+// every value carries a label, and settings carry their Chinese names.
+TEST_F(BhTables, EveryValuePrintsAReadableLabel)
+{
+    std::map<std::string, std::string> labelOf;
+    for (const GRAPHICGROUP& page : t.Pages)
+        for (const VALUEDATA& v : page.Values) {
+            EXPECT_FALSE(v.Label.empty()) << v.Caption;
+            EXPECT_EQ(v.Label.find('_'), std::string::npos) << v.Caption;
+            labelOf[v.Caption] = v.Label;
+        }
+    EXPECT_EQ(labelOf["DLIDZ"], "电流I段定值");
+    EXPECT_EQ(labelOf["BHSZ_CHZYS"], "重合闸延时");
+    EXPECT_EQ(labelOf["YCCOS"], "功率因数");
+}
