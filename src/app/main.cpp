@@ -3,13 +3,17 @@
 // simulation and the display running.
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 
 #include "core/factory_settings.h"
 #include "core/plant_state.h"
 #include "core/simulation.h"
 #include "governor/ts_device.h"
+#include "operator/desk.h"
 #include "panel/device_window.h"
 #include "panel/fonts.h"
 #include "panel/local_clock.h"
@@ -29,6 +33,21 @@ int main(int argc, char** argv)
 
     gl::TTSForm tsForm(p, gl::DefaultDataRoot());
     tsForm.show();
+
+    // Until the operator desk exists, a small strip carries its governor
+    // start toggle, so the screen's one-key start can be tried.
+    QWidget desk;
+    desk.setWindowTitle(QStringLiteral("操作台"));
+    auto* layout = new QHBoxLayout(&desk);
+    auto* start = new QPushButton(QStringLiteral("调速启动"), &desk);
+    start->setCheckable(true);
+    layout->addWidget(start);
+    QObject::connect(start, &QPushButton::clicked, [&p, start] {
+        gl::ToggleGovernorStart(p);
+        start->setChecked(p.TsRun.Running == 1);
+    });
+    desk.move(tsForm.x(), tsForm.y() + tsForm.frameGeometry().height() + 10);
+    desk.show();
 
     QTimer timer1;  // simulation step
     timer1.setInterval(gl::TimerIntervalMs(1));
