@@ -339,12 +339,7 @@ void ScenarioRunner::AddBuiltins()
             t->File.open(a[0], std::ios::out | std::ios::trunc);
             if (!t->File) throw ScenarioError{kScenarioMalformed, "cannot write trace file '" + a[0] + "'"};
             t->Every = ParseCount(a[2], "");
-            t->File << "step";
-            for (std::size_t i = 3; i < a.size(); ++i) {
-                t->Columns.push_back(&r.Resolve(a[i]));
-                t->File << ',' << a[i];
-            }
-            t->File << '\n';
+            for (std::size_t i = 3; i < a.size(); ++i) t->Columns.push_back(&r.Resolve(a[i]));
             r.trace_ = std::move(t);
         }});
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "app/scenario.h"
@@ -92,4 +94,18 @@ TEST(Scenario, TextsAndColours)
     const Outcome o = RunScript("click QF2H\nexpect Desk.QF2H == clRed\nexpect Desk.QF2T == clMoneyGreen\nprint Desk.QF2H\n");
     EXPECT_EQ(o.Code, 0) << o.Err;
     EXPECT_EQ(o.Out, "Desk.QF2H=clRed\n");
+}
+
+TEST(Scenario, TraceWritesARowEveryKStepsUntilOff)
+{
+    const std::string file = ::testing::TempDir() + "/gensetlab-trace-test.csv";
+    std::remove(file.c_str());
+    const Outcome o = RunScript("step 1\ntrace " + file + " every 2 SimTickCount QF1Closed Desk.QF1H\nstep 5\n"
+                                "click QF1H\nstep 2\ntrace off\nstep 4\n");
+    ASSERT_EQ(o.Code, 0) << o.Err;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "2,2,0,clMoneyGreen\n4,4,0,clMoneyGreen\n6,6,0,clMoneyGreen\n8,8,1,clRed\n");
+    std::remove(file.c_str());
 }
