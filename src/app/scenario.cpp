@@ -199,8 +199,6 @@ void ScenarioRunner::WriteTraceRow()
 
 void ScenarioRunner::AddBuiltins()
 {
-    auto nothing = [](ScenarioRunner&, const std::vector<std::string>&) {};
-
     AddCommand("set", {
         [](ScenarioRunner& r, const std::vector<std::string>& a) {
             NeedArgs(a, 2, 2, "set NAME VALUE");
@@ -393,7 +391,6 @@ void ScenarioRunner::AddBuiltins()
             const uint64_t n = a.empty() ? 1 : ParseCount(a[0], "");
             for (uint64_t i = 0; i < n; ++i) RotateAlarmText(r.State());
         }});
-    (void)nothing;
 }
 
 int ScenarioRunner::Run(std::istream& script, const std::string& scriptName)
