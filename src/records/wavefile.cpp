@@ -157,8 +157,8 @@ WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
         auto bad = [&](const std::string& why) {
             return WaveParse{WaveParseStatus::Malformed, "line " + std::to_string(n + 1) + ": " + why};
         };
-        long number = 0;
-        if (!TakeField(line, field) || !ParseInt(field, number)) return bad("no line number");
+        // The line number is only skipped: the index of a point is its line.
+        if (!TakeField(line, field)) return bad("no line number");
         for (int c = 0; c < kWaveChannels; ++c) {
             long v = 0;
             if (!TakeField(line, field)) return bad("channel " + std::to_string(c + 1) + " missing");
@@ -166,7 +166,7 @@ WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
             if (v < -32768 || v > 32767) return bad(std::to_string(v) + " is outside the 16-bit range");
             parsed->Samples[c][n] = static_cast<int16_t>(v);
         }
-        if (!line.empty()) return bad("unexpected text after the ninth channel");
+        // Whatever follows the ninth sample's comma is not read.
     }
     parsed->Count = count;
     out = *parsed;

@@ -40,8 +40,11 @@ struct WaveParse {
 };
 
 // Parses a file's text into out. A file under 200 lines is ignored; at most
-// 4000 lines are read. A malformed line refuses the whole file and leaves
-// out untouched.
+// 4000 lines are read. Each line is a line number (skipped, not checked),
+// then nine samples each ended by a comma; anything after the ninth comma is
+// not read. A sample that is not a decimal integer of 16 bits refuses the
+// whole file and leaves out untouched. After a load the points beyond the
+// file's count read as zero, never as leftovers of an earlier file.
 WaveParse ParseWaveFile(const std::string& text, WaveSamples& out);
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out);
 

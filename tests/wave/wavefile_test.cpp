@@ -104,6 +104,11 @@ TEST_F(WaveFileTest, ParseLimitsAndRefusals)
         {Lines(150) + "151,0,0,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "channel 9"},
         {Lines(150) + "151,0,0,40000,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "16-bit"},
         {Lines(250, "1,0,0,0,0,0,0,0,0,0"), WaveParseStatus::Malformed, 0, "line 1"},
+        {Lines(250, "no comma at all"), WaveParseStatus::Malformed, 0, "line 1"},
+        // The line number is skipped unread, and so is text after the ninth sample.
+        {Lines(250, "x,0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
+        {Lines(250, ",0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
+        {Lines(250, "1,0,0,0,0,0,0,0,0,0,7,extra"), WaveParseStatus::Loaded, 250, ""},
     };
     for (const Case& c : cases) {
         auto out = std::make_unique<WaveSamples>();
@@ -119,6 +124,21 @@ TEST_F(WaveFileTest, ParseLimitsAndRefusals)
             EXPECT_EQ(out->Samples[0][0], 99);
         }
     }
+}
+
+TEST_F(WaveFileTest, SamplesComeFromTheirFieldsWhateverTheLineNumberSays)
+{
+    std::string text = "9,1,-2,3,-4,5,-6,7,-8,32767,tail\r\n";
+    text += Lines(199, "0,0,0,0,0,0,0,0,0,-32768,");
+    auto out = std::make_unique<WaveSamples>();
+    for (int c = 0; c < kWaveChannels; ++c) out->Samples[c][300] = 55;   // left from an earlier file
+    const WaveParse r = ParseWaveFile(text, *out);
+    ASSERT_EQ(r.Status, WaveParseStatus::Loaded) << r.Message;
+    EXPECT_EQ(out->Count, 200);
+    const int first[kWaveChannels] = {1, -2, 3, -4, 5, -6, 7, -8, 32767};
+    for (int c = 0; c < kWaveChannels; ++c) EXPECT_EQ(out->Samples[c][0], first[c]) << c;
+    EXPECT_EQ(out->Samples[8][199], -32768);
+    EXPECT_EQ(out->Samples[0][300], 0);
 }
 
 TEST_F(WaveFileTest, PendingRecordIsWrittenOnce)
