@@ -29,7 +29,9 @@ namespace {
 
 void PushHistory(WaveRecorderState& w, const WAVESAMPLE samples[kWaveChannels])
 {
-    if (w.WaveHistoryIndex > 9) w.WaveHistoryIndex = 0;
+    // A negative index never arises from the recorder itself, only from a
+    // state written from outside; it restarts like one past the end.
+    if (w.WaveHistoryIndex > 9 || w.WaveHistoryIndex < 0) w.WaveHistoryIndex = 0;
     for (int c = 0; c < kWaveChannels; ++c) {
         w.WaveHistory[c][w.WaveHistoryIndex] = samples[c];
         w.WaveHistory[c][w.WaveHistoryIndex + 10] = samples[c];
@@ -63,12 +65,16 @@ void RecordWaveTick(Plant& p)
         // The index may read 10 right after a write into slot 9; slots
         // 10..19 mirror 0..9, so index + i stays inside the 20 slots and the
         // ten slots from the index are the last ten samples, oldest first.
-        const int start = w.WaveHistoryIndex;
+        // An index written from outside the 0..10 the recorder keeps would
+        // read beyond the history; it copies from slot 0 instead.
+        const int start = w.WaveHistoryIndex >= 0 && w.WaveHistoryIndex <= 10 ? w.WaveHistoryIndex : 0;
         for (int c = 0; c < kWaveChannels; ++c)
             for (int i = 0; i < 10; ++i) w.WaveRecord[c][i] = w.WaveHistory[c][start + i];
         w.WaveRecordPosition = 10;
         w.WaveFirstSample = false;
     }
+    // Likewise a position outside the record restarts it at its first slot.
+    if (w.WaveRecordPosition < 0 || w.WaveRecordPosition >= kWaveSlots) w.WaveRecordPosition = 0;
     for (int c = 0; c < kWaveChannels; ++c) w.WaveRecord[c][w.WaveRecordPosition] = samples[c];
     ++w.WaveRecordPosition;
     if (w.WaveRecordPosition >= kWaveSlots) {

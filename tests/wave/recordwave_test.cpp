@@ -63,6 +63,38 @@ TEST(WaveRecorder, SecondCloseRestartsThePostEventHalf)
     EXPECT_EQ(p.Wave.WaveRecord[0][10].Magnitude, 16);
 }
 
+// Indices written from outside (a scenario's "set") stay inside the slots.
+TEST(WaveRecorder, IndicesOutsideTheirRangeRestartInsteadOfStrayingOutOfTheSlots)
+{
+    const struct {
+        int History;    // outside 0 .. 10
+        int Position;   // outside 0 .. 19
+    } cases[] = {{-1, -1}, {-40, 20}, {11, 1000}, {1000, -40}};
+    for (const auto& c : cases) {
+        const int index = c.History;
+        Plant p;
+        for (int i = 1; i <= 10; ++i) TickWithVoltage(p, i);
+        p.Wave.WaveHistoryIndex = index;
+        TickWithVoltage(p, 77);
+        EXPECT_EQ(p.Wave.WaveHistoryIndex, 1) << index;
+        EXPECT_EQ(p.Wave.WaveHistory[0][0].Magnitude, 77) << index;
+        EXPECT_EQ(p.Wave.WaveHistory[0][10].Magnitude, 77) << index;
+
+        p.Wave.WaveHistoryIndex = index;
+        CloseBreaker(p, 1);
+        TickWithVoltage(p, 78);
+        EXPECT_EQ(p.Wave.WaveRecord[0][0].Magnitude, 77) << index;   // copied from slot 0 on
+        EXPECT_EQ(p.Wave.WaveRecord[0][9].Magnitude, 10) << index;
+        EXPECT_EQ(p.Wave.WaveRecordPosition, 11) << index;
+
+        p.Wave.WaveRecordPosition = c.Position;
+        TickWithVoltage(p, 79);
+        EXPECT_EQ(p.Wave.WaveRecord[0][0].Magnitude, 79) << index;
+        EXPECT_EQ(p.Wave.WaveRecordPosition, 1) << index;
+        EXPECT_TRUE(p.Wave.WaveRecording) << index;
+    }
+}
+
 TEST(WaveRecorder, ChannelsTakeTheirSources)
 {
     Plant p;
