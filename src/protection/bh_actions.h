@@ -8,7 +8,8 @@
 namespace gl {
 
 bool BhButtonExists(int id);
-// Mouse-down on button id.
+// Mouse-down on button id. A button acts only on the page that carries it:
+// an id whose button is not on the page shown is a press on bare background.
 void BhButtonAction(Plant& p, int id);
 // Mouse-up anywhere on the screen after a press on button id.
 void BhReleaseAction(Plant& p, int id);

@@ -1,8 +1,42 @@
 #include "protection/bh_interface.h"
 
-#include "protection/bh_manage.h"
-
 namespace gl {
+
+const BhButtonRow kBhButtons[kBhButtonCount] = {
+    // page, {text, top, left, height, width, id}
+    {0, {"一次值", 202, 667, 46, 132, 0}},
+    {0, {"复归", 276, 667, 46, 132, 1}},
+    {0, {"定值", 395, 677, 84, 122, 2}},
+    {1, {"功能返回", 0, 699, 40, 100, 3}},
+    {1, {"电流保护压板", 131, 47, 48, 190, 4}},
+    {1, {"过负荷压板", 131, 305, 48, 190, 5}},
+    {1, {"其他护压板", 131, 563, 48, 190, 6}},
+    {1, {"电流保护定值", 267, 47, 48, 190, 7}},
+    {1, {"过负荷定值", 267, 305, 48, 190, 8}},
+    {1, {"重合定值", 336, 182, 48, 190, 9}},
+    {1, {"其他保护定值", 336, 440, 48, 190, 10}},
+    // The two report buttons reach past the bottom edge: their area is
+    // everything from y = 418 down.
+    {1, {"保护报告", 417, 0, 461, 160, 11}},
+    {1, {"SOE报告", 417, 639, 461, 160, 12}},
+    {2, {"电流压板返回", 0, 699, 40, 100, 13}},
+    {3, {"过负荷压板返回", 0, 699, 40, 100, 14}},
+    {4, {"其他压板返回", 0, 699, 40, 100, 15}},
+    {5, {"电流定值返回", 0, 699, 40, 100, 16}},
+    {6, {"过负荷定值返回", 0, 699, 40, 100, 17}},
+    {7, {"重合闸定值返回", 0, 699, 40, 100, 18}},
+    {8, {"其他定值返回", 0, 699, 40, 100, 19}},
+    {9, {"其他定值返回", 0, 699, 40, 100, 20}},
+    {10, {"其他定值返回", 0, 699, 40, 100, 21}},
+    {11, {"SOE返回", 0, 699, 40, 100, 22}},
+};
+
+int BhButtonPage(int id)
+{
+    for (const BhButtonRow& row : kBhButtons)
+        if (row.Button.Id == id) return row.Page;
+    return -1;
+}
 
 namespace {
 
@@ -35,11 +69,6 @@ constexpr PageHead kPageHeads[kBhPageCount] = {
 class TableWriter {
 public:
     explicit TableWriter(ScreenTables& t) : t_(t) {}
-
-    void Button(int page, const char* text, int top, int left, int height, int width, int id)
-    {
-        t_.Pages[page].Buttons.push_back({text, top, left, height, width, id});
-    }
 
     void Lamp(int page, const char* name, bool& bound, int top, int left, int tag)
     {
@@ -105,35 +134,6 @@ private:
 
     ScreenTables& t_;
 };
-
-void AddButtons(TableWriter& w)
-{
-    w.Button(0, "一次值", 202, 667, 46, 132, 0);
-    w.Button(0, "复归", 276, 667, 46, 132, 1);
-    w.Button(0, "定值", 395, 677, 84, 122, 2);
-    w.Button(1, "功能返回", 0, 699, 40, 100, 3);
-    w.Button(1, "电流保护压板", 131, 47, 48, 190, 4);
-    w.Button(1, "过负荷压板", 131, 305, 48, 190, 5);
-    w.Button(1, "其他护压板", 131, 563, 48, 190, 6);
-    w.Button(1, "电流保护定值", 267, 47, 48, 190, 7);
-    w.Button(1, "过负荷定值", 267, 305, 48, 190, 8);
-    w.Button(1, "重合定值", 336, 182, 48, 190, 9);
-    w.Button(1, "其他保护定值", 336, 440, 48, 190, 10);
-    // The two report buttons reach past the bottom edge: their area is
-    // everything from y = 418 down.
-    w.Button(1, "保护报告", 417, 0, 461, 160, 11);
-    w.Button(1, "SOE报告", 417, 639, 461, 160, 12);
-    w.Button(2, "电流压板返回", 0, 699, 40, 100, 13);
-    w.Button(3, "过负荷压板返回", 0, 699, 40, 100, 14);
-    w.Button(4, "其他压板返回", 0, 699, 40, 100, 15);
-    w.Button(5, "电流定值返回", 0, 699, 40, 100, 16);
-    w.Button(6, "过负荷定值返回", 0, 699, 40, 100, 17);
-    w.Button(7, "重合闸定值返回", 0, 699, 40, 100, 18);
-    w.Button(8, "其他定值返回", 0, 699, 40, 100, 19);
-    w.Button(9, "其他定值返回", 0, 699, 40, 100, 20);
-    w.Button(10, "其他定值返回", 0, 699, 40, 100, 21);
-    w.Button(11, "SOE返回", 0, 699, 40, 100, 22);
-}
 
 void AddPictures(TableWriter& w, Plant& p)
 {
@@ -328,7 +328,7 @@ ScreenTables BuildBhTables(Plant& p)
     TableWriter w(t);
     AddPictures(w, p);
     AddValues(w, p);
-    AddButtons(w);
+    for (const BhButtonRow& row : kBhButtons) t.Pages[row.Page].Buttons.push_back(row.Button);
     AddChoices(w, p);
     LabelValues(t);
     return t;

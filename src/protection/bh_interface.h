@@ -6,8 +6,18 @@
 
 #include "core/plant_state.h"
 #include "panel/panel_data.h"
+#include "protection/bh_manage.h"
 
 namespace gl {
+
+struct BhButtonRow {
+    int Page;
+    BUTTONDATA Button;
+};
+// Every touch button of the screen with its page, in table order.
+extern const BhButtonRow kBhButtons[kBhButtonCount];
+// Page carrying button id, or -1 for an id the screen does not have.
+int BhButtonPage(int id);
 
 ScreenTables BuildBhTables(Plant& p);
 

@@ -7,6 +7,7 @@
 #include "app/scenario.h"
 #include "core/registry_all.h"
 #include "protection/bh_actions.h"
+#include "protection/bh_interface.h"
 #include "protection/bh_manage.h"
 
 using namespace gl;
@@ -67,6 +68,32 @@ TEST(BhButtons, ResetHasNothingToReset)
     const auto before = Snapshot(p);
     BhButtonAction(p, 1);
     EXPECT_EQ(Snapshot(p), before);
+}
+
+TEST(BhButtons, AButtonActsOnlyOnThePageThatCarriesIt)
+{
+    // Every id pressed on every page: only the page carrying the button
+    // moves; anywhere else the press lands on bare background.
+    for (int id = 0; id < kBhButtonCount; ++id) {
+        const int home = BhButtonPage(id);
+        ASSERT_GE(home, 0) << id;
+        for (int page = 0; page < kBhPageCount; ++page) {
+            Plant p = EditedPlant(page);
+            BhButtonAction(p, id);
+            const int expected = page == home && BhButtonTargetPage(id) >= 0 ? BhButtonTargetPage(id) : page;
+            EXPECT_EQ(p.BhScreen.Page, expected) << "button " << id << " pressed on page " << page;
+        }
+    }
+}
+
+TEST(BhButtons, EveryActionEndsWithTheRefreshAllowed)
+{
+    for (int id = 0; id < kBhButtonCount; ++id) {
+        Plant p = EditedPlant(BhButtonPage(id));
+        p.BhScreen.ScreenEnabled = false;
+        BhButtonAction(p, id);
+        EXPECT_TRUE(p.BhScreen.ScreenEnabled) << "button " << id;
+    }
 }
 
 TEST(BhButtons, UnknownIdsDoNothing)
