@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "protection/bh_actions.h"
 #include "protection/bh_interface.h"
@@ -59,6 +60,188 @@ TEST_F(BhTables, TwelvePagesWithTheirBackgrounds)
         EXPECT_EQ(t.Pages[i].Values.size(), counts[i].values) << "page " << i;
         EXPECT_EQ(t.Pages[i].Buttons.size(), counts[i].buttons) << "page " << i;
         EXPECT_EQ(t.Pages[i].Choices.size(), counts[i].choices) << "page " << i;
+    }
+}
+
+// Every row of the screen's tables, page by page in creation order, with
+// every field the refresh, the hit test and the editing rely on.
+TEST_F(BhTables, EveryRowAsTheScreenHasIt)
+{
+    struct ButtonRow { int page; const char* text; int top, left, height, width, id; };
+    const ButtonRow buttons[] = {
+        {0, "一次值", 202, 667, 46, 132, 0},
+        {0, "复归", 276, 667, 46, 132, 1},
+        {0, "定值", 395, 677, 84, 122, 2},
+        {1, "功能返回", 0, 699, 40, 100, 3},
+        {1, "电流保护压板", 131, 47, 48, 190, 4},
+        {1, "过负荷压板", 131, 305, 48, 190, 5},
+        {1, "其他护压板", 131, 563, 48, 190, 6},
+        {1, "电流保护定值", 267, 47, 48, 190, 7},
+        {1, "过负荷定值", 267, 305, 48, 190, 8},
+        {1, "重合定值", 336, 182, 48, 190, 9},
+        {1, "其他保护定值", 336, 440, 48, 190, 10},
+        {1, "保护报告", 417, 0, 461, 160, 11},
+        {1, "SOE报告", 417, 639, 461, 160, 12},
+        {2, "电流压板返回", 0, 699, 40, 100, 13},
+        {3, "过负荷压板返回", 0, 699, 40, 100, 14},
+        {4, "其他压板返回", 0, 699, 40, 100, 15},
+        {5, "电流定值返回", 0, 699, 40, 100, 16},
+        {6, "过负荷定值返回", 0, 699, 40, 100, 17},
+        {7, "重合闸定值返回", 0, 699, 40, 100, 18},
+        {8, "其他定值返回", 0, 699, 40, 100, 19},
+        {9, "其他定值返回", 0, 699, 40, 100, 20},
+        {10, "其他定值返回", 0, 699, 40, 100, 21},
+        {11, "SOE返回", 0, 699, 40, 100, 22},
+    };
+    struct PictureRow { int page; const char* name; bool lamp; const bool* bound; int top, left, tag; };
+    const PictureRow pictures[] = {
+        {0, "告警灯", true, &p.BhMeasure.AlarmLamp, 71, 5, 0},
+        {0, "故障灯", true, &p.BhMeasure.FaultLamp, 168, 5, 1},
+        {0, "充电灯", true, &p.BhMeasure.ChargeLamp, 266, 5, 2},
+        {2, "电流总压板", false, &p.BhParam.CurrentMasterPlate, 141, 434, 3},
+        {2, "电流I段压板", false, &p.BhParam.CurrentStage1Plate, 185, 434, 4},
+        {2, "电流II段压板", false, &p.BhParam.CurrentStage2Plate, 229, 434, 5},
+        {2, "电流III段压板", false, &p.BhParam.CurrentStage3Plate, 273, 434, 6},
+        {2, "反时限压板", false, &p.BhParam.InverseTimePlate, 317, 434, 7},
+        {2, "加速段压板", false, &p.BhParam.AccelerationPlate, 361, 434, 8},
+        {3, "过负荷总压板", false, &p.BhParam.OverloadMasterPlate, 141, 434, 9},
+        {3, "过负荷告警压板", false, &p.BhParam.OverloadAlarmPlate, 229, 434, 10},
+        {3, "过负荷跳闸压板", false, &p.BhParam.OverloadTripPlate, 317, 434, 11},
+        {4, "零序保护压板", false, &p.BhParam.ZeroSequencePlate, 141, 434, 12},
+        {4, "低电压压板", false, &p.BhParam.UnderVoltagePlate, 185, 434, 13},
+        {4, "低频减载压板", false, &p.BhParam.UnderFrequencyShedPlate, 229, 434, 14},
+        {4, "重合闸压板", false, &p.BhParam.ReclosePlate, 273, 434, 15},
+        {4, "TV断线闭锁压板", false, &p.BhParam.TvFailureBlockPlate, 317, 434, 16},
+        {4, "TV断线压板", false, &p.BhParam.TvFailurePlate, 361, 434, 17},
+        {4, "控制故障压板", false, &p.BhParam.ControlFailurePlate, 407, 434, 18},
+        {5, "电流I段方向", false, &p.BhParam.Stage1Directional, 141, 664, 19},
+        {5, "电流II段方向", false, &p.BhParam.Stage2Directional, 190, 664, 20},
+        {5, "电流III段方向", false, &p.BhParam.Stage3Directional, 239, 664, 21},
+        {5, "反时限方向", false, &p.BhParam.InverseTimeDirectional, 337, 664, 22},
+        {7, "检同期", false, &p.BhParam.RecloseSyncCheck, 150, 399, 23},
+        {7, "检无压", false, &p.BhParam.RecloseDeadCheck, 202, 399, 24},
+    };
+    struct ValueRow { int page; const char* name; const double* bound; int decimals, top, left, tag; bool editable; };
+    const ValueRow values[] = {
+        {0, "UAF", &p.BhMeasure.UA.Magnitude, 1, 137, 376, 0, false},
+        {0, "UAX", &p.BhMeasure.UA.Angle, 1, 137, 509, 1, false},
+        {0, "UBF", &p.BhMeasure.UB.Magnitude, 1, 180, 376, 2, false},
+        {0, "UBX", &p.BhMeasure.UB.Angle, 1, 180, 509, 3, false},
+        {0, "UCF", &p.BhMeasure.UC.Magnitude, 1, 223, 376, 4, false},
+        {0, "UCX", &p.BhMeasure.UC.Angle, 1, 223, 509, 5, false},
+        {0, "IAF", &p.BhMeasure.IA.Magnitude, 2, 266, 376, 6, false},
+        {0, "IAX", &p.BhMeasure.IA.Angle, 1, 266, 509, 7, false},
+        {0, "IBF", &p.BhMeasure.IB.Magnitude, 2, 309, 376, 8, false},
+        {0, "IBX", &p.BhMeasure.IB.Angle, 1, 309, 509, 9, false},
+        {0, "ICF", &p.BhMeasure.IC.Magnitude, 2, 352, 376, 10, false},
+        {0, "ICX", &p.BhMeasure.IC.Angle, 1, 352, 509, 11, false},
+        {5, "DLIDZ", &p.BhParam.Stage1Current, 2, 145, 266, 22, true},
+        {5, "DLIYS", &p.BhParam.Stage1Delay, 2, 145, 417, 23, true},
+        {5, "DLIIDZ", &p.BhParam.Stage2Current, 2, 194, 266, 24, true},
+        {5, "DLIIYS", &p.BhParam.Stage2Delay, 2, 194, 417, 25, true},
+        {5, "DLIIIDZ", &p.BhParam.Stage3Current, 2, 243, 266, 26, true},
+        {5, "DLIIIYS", &p.BhParam.Stage3Delay, 2, 243, 417, 27, true},
+        {5, "JSDZ", &p.BhParam.AccelerationCurrent, 2, 292, 266, 28, true},
+        {5, "JSYS", &p.BhParam.AccelerationDelay, 2, 292, 417, 29, true},
+        {5, "FSXD", &p.BhParam.InverseTimeCurrent, 2, 341, 266, 30, true},
+        {5, "FSXYS", &p.BhParam.InverseTimeSetting, 2, 341, 417, 31, true},
+        {6, "GFHGJDZ", &p.BhParam.OverloadAlarmCurrent, 2, 216, 367, 32, true},
+        {6, "BHSZ_GFHGJYS", &p.BhParam.OverloadAlarmDelay, 2, 216, 518, 33, true},
+        {6, "BHSZ_GFHTZDZ", &p.BhParam.OverloadTripCurrent, 2, 265, 367, 34, true},
+        {6, "BHSZ_GFHTZYS", &p.BhParam.OverloadTripDelay, 2, 265, 518, 35, true},
+        {7, "BHSZ_CHZYS", &p.BhParam.RecloseDelay, 2, 269, 381, 36, true},
+        {7, "BHSZ_CHZJD", &p.BhParam.RecloseAngle, 2, 317, 381, 37, true},
+        {7, "BHSZ_CHZWY", &p.BhParam.RecloseDeadVoltage, 1, 362, 381, 38, true},
+        {8, "BHSZ_DDYDZ", &p.BhParam.UnderVoltageSetting, 1, 201, 361, 39, true},
+        {8, "BHSZ_DDYYS", &p.BhParam.UnderVoltageDelay, 2, 201, 512, 40, true},
+        {8, "BHSZ_LXDYDZ", &p.BhParam.ZeroSeqVoltageSetting, 1, 250, 361, 41, true},
+        {8, "BHSZ_LXDYYS", &p.BhParam.ZeroSeqVoltageDelay, 2, 250, 512, 42, true},
+        {9, "YCUAB", &p.BhMeasure.YCUAB, 2, 137, 334, 12, false},
+        {9, "YCUBC", &p.BhMeasure.YCUBC, 2, 180, 334, 13, false},
+        {9, "YCUAC", &p.BhMeasure.YCUAC, 2, 223, 334, 14, false},
+        {9, "YCIA", &p.BhMeasure.YCIA, 0, 266, 334, 15, false},
+        {9, "YCIB", &p.BhMeasure.YCIB, 0, 309, 334, 16, false},
+        {9, "YCIC", &p.BhMeasure.YCIC, 0, 352, 334, 17, false},
+        {9, "YCF", &p.BhMeasure.YCF, 2, 394, 334, 20, false},
+        {9, "YCP", &p.BhMeasure.YCP, 2, 194, 580, 18, false},
+        {9, "YCQ", &p.BhMeasure.YCQ, 2, 237, 580, 19, false},
+        {9, "YCCOS", &p.BhMeasure.YCCOS, 3, 280, 580, 21, false},
+        {10, "BHSZ_BGUA", &p.BhReport.UA, 1, 219, 261, 43, true},
+        {10, "BHSZ_BGIA", &p.BhReport.IA, 2, 219, 480, 48, true},
+        {10, "BHSZ_BGUB", &p.BhReport.UB, 1, 268, 261, 44, true},
+        {10, "BHSZ_BGIB", &p.BhReport.IB, 2, 268, 480, 49, true},
+        {10, "BHSZ_BGUC", &p.BhReport.UC, 1, 317, 261, 45, true},
+        {10, "BHSZ_BGIC", &p.BhReport.IC, 2, 317, 480, 50, true},
+        {10, "BHSZ_BGU0", &p.BhReport.U0, 1, 364, 261, 46, true},
+        {10, "BHSZ_BGI0", &p.BhReport.I0, 2, 364, 480, 51, true},
+        {10, "BHSZ_BGU2", &p.BhReport.U2, 1, 411, 261, 47, true},
+        {10, "BHSZ_BGI2", &p.BhReport.I2, 2, 411, 480, 52, true},
+    };
+    struct ChoiceRow { int page; const char* name; std::vector<std::string> items; const int* bound; int top, left, tag; };
+    const ChoiceRow choices[] = {
+        {1, "CT", {"200A/5A", "300A/5A", "500A/5A", "1000A/5A", "2000A/5A"}, &p.BhParam.CtRatio, 400, 406, 0},
+        {5, "加速段", {"前加速", "后加速"}, &p.BhParam.AccelerationMode, 292, 557, 1},
+        {5, "反时限曲线", {"标准反时限", "非常反时限", "极端反时限"}, &p.BhParam.InverseTimeCurve, 387, 262, 2},
+    };
+
+    std::size_t next[4][kBhPageCount] = {};
+    for (const ButtonRow& r : buttons) {
+        const auto& list = t.Pages[r.page].Buttons;
+        const std::size_t at = next[0][r.page]++;
+        ASSERT_LT(at, list.size()) << r.text;
+        const BUTTONDATA& b = list[at];
+        EXPECT_EQ(b.Text, r.text);
+        EXPECT_EQ(b.Top, r.top) << r.text;
+        EXPECT_EQ(b.Left, r.left) << r.text;
+        EXPECT_EQ(b.Height, r.height) << r.text;
+        EXPECT_EQ(b.Width, r.width) << r.text;
+        EXPECT_EQ(b.Id, r.id) << r.text;
+        EXPECT_EQ(BhButtonPage(r.id), r.page) << r.text;
+    }
+    for (const PictureRow& r : pictures) {
+        const auto& list = t.Pages[r.page].Images;
+        const std::size_t at = next[1][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const IMAGEDATA& i = list[at];
+        EXPECT_EQ(i.Caption, r.name);
+        EXPECT_EQ(i.Bound, r.bound) << r.name;
+        EXPECT_EQ(i.Clickable, !r.lamp) << r.name;
+        EXPECT_EQ(i.OnPicture, r.lamp ? "图形/指示灯亮.bmp" : "图形/压板投.bmp") << r.name;
+        EXPECT_EQ(i.Top, r.top) << r.name;
+        EXPECT_EQ(i.Left, r.left) << r.name;
+        EXPECT_EQ(i.Tag, r.tag) << r.name;
+    }
+    for (const ValueRow& r : values) {
+        const auto& list = t.Pages[r.page].Values;
+        const std::size_t at = next[2][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const VALUEDATA& v = list[at];
+        EXPECT_EQ(v.Caption, r.name);
+        EXPECT_EQ(v.Bound, r.bound) << r.name;
+        EXPECT_EQ(v.Decimals, r.decimals) << r.name;
+        EXPECT_EQ(v.Top, r.top) << r.name;
+        EXPECT_EQ(v.Left, r.left) << r.name;
+        EXPECT_EQ(v.Tag, r.tag) << r.name;
+        EXPECT_EQ(v.Editable, r.editable) << r.name;
+    }
+    for (const ChoiceRow& r : choices) {
+        const auto& list = t.Pages[r.page].Choices;
+        const std::size_t at = next[3][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const COMBOBOXDATA& c = list[at];
+        EXPECT_EQ(c.Caption, r.name);
+        EXPECT_EQ(c.Items, r.items) << r.name;
+        EXPECT_EQ(c.Bound, r.bound) << r.name;
+        EXPECT_EQ(c.Top, r.top) << r.name;
+        EXPECT_EQ(c.Left, r.left) << r.name;
+        EXPECT_EQ(c.Tag, r.tag) << r.name;
+    }
+    // Nothing on any page beyond the rows above.
+    for (int n = 0; n < kBhPageCount; ++n) {
+        EXPECT_EQ(t.Pages[n].Buttons.size(), next[0][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Images.size(), next[1][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Values.size(), next[2][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Choices.size(), next[3][n]) << "page " << n;
     }
 }
 
