@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/registry_all.h"
 #include "synchronizer/tq_actions.h"
@@ -65,6 +66,164 @@ TEST(TqTables, SevenPagesWithTheirBackgroundsAndClockOnTheMainPageOnly)
     EXPECT_EQ(main.Strings[0].Left, 2);
     EXPECT_EQ(main.Strings[0].FontName, "楷体");
     EXPECT_EQ(main.Strings[0].FontSize, 22);
+}
+
+// Every row of the screen's tables, page by page in table order, with every
+// field the refresh, the hit test and the editing rely on.
+TEST(TqTables, EveryRowAsTheScreenHasIt)
+{
+    Plant p;
+    const ScreenTables t = BuildTqTables(p);
+    struct ButtonRow { int page; const char* text; int top, left, height, width, id; };
+    const ButtonRow buttons[] = {
+        {0, "复归", 421, 492, 28, 100, 0},
+        {0, "功能菜单", 417, 627, 32, 172, 1},
+        {1, "功能菜单返回", 0, 699, 39, 100, 2},
+        {1, "同期参数", 187, 23, 56, 150, 3},
+        {1, "均频均压参数", 187, 226, 56, 150, 4},
+        {1, "控制参数", 187, 442, 56, 150, 5},
+        {1, "越限参数", 187, 636, 56, 150, 6},
+        {2, "同期参数返回", 0, 699, 39, 100, 7},
+        {2, "合闸时间", 403, 320, 54, 191, 8},
+        {3, "均频均压返回", 0, 699, 39, 100, 11},
+        {4, "控制参数返回", 0, 699, 39, 100, 12},
+        {5, "越限参数返回", 0, 699, 39, 100, 13},
+        {6, "合闸时间返回", 0, 699, 39, 100, 9},
+        {6, "合闸时间检测", 165, 300, 54, 191, 10},
+    };
+    struct ValueRow { int page; const char* name; const double* bound; int decimals, top, left, tag; bool editable; };
+    const ValueRow values[] = {
+        {0, "UG", &p.TqRun.UG, 1, 301, 366, 0, false},
+        {0, "US", &p.TqRun.US, 1, 337, 366, 1, false},
+        {0, "UD", &p.TqRun.UD, 1, 373, 366, 2, false},
+        {0, "FG", &p.TqRun.FG, 2, 305, 628, 3, false},
+        {0, "FS", &p.TqRun.FS, 2, 341, 628, 4, false},
+        {0, "FD", &p.TqRun.FD, 2, 377, 628, 5, false},
+        {2, "允许频差", &p.TqParam.AllowedFreqDiff, 2, 155, 460, 6, true},
+        {2, "允许压差", &p.TqParam.AllowedVoltageDiff, 1, 201, 460, 7, true},
+        {2, "合闸时间", &p.TqParam.ClosingTime, 0, 247, 460, 8, true},
+        {2, "合闸相角", &p.TqParam.ClosingAngle, 1, 293, 460, 9, true},
+        {3, "调速周期", &p.TqParam.SpeedPulsePeriod, 1, 155, 422, 10, true},
+        {3, "调压周期", &p.TqParam.VoltagePulsePeriod, 1, 201, 422, 11, true},
+        {3, "调速比例因子", &p.TqParam.SpeedPulseFactor, 0, 247, 422, 12, true},
+        {3, "调压比例因子", &p.TqParam.VoltagePulseFactor, 0, 293, 422, 13, true},
+        {4, "同期复归时间", &p.TqParam.ResetTime, 0, 310, 432, 14, true},
+        {5, "UG过压", &p.TqParam.UgOverVoltage, 1, 117, 398, 15, true},
+        {5, "UG低压", &p.TqParam.UgUnderVoltage, 1, 158, 398, 16, true},
+        {5, "US过压", &p.TqParam.UsOverVoltage, 1, 199, 398, 17, true},
+        {5, "US低压", &p.TqParam.UsUnderVoltage, 1, 240, 398, 18, true},
+        {5, "UG超频", &p.TqParam.UgOverFrequency, 2, 281, 398, 19, true},
+        {5, "UG低频", &p.TqParam.UgUnderFrequency, 2, 322, 398, 20, true},
+        {5, "US超频", &p.TqParam.UsOverFrequency, 2, 363, 398, 21, true},
+        {5, "US低频", &p.TqParam.UsUnderFrequency, 2, 404, 398, 22, true},
+        {6, "合闸检测时间", &p.TqRun.MeasuredClosingTime, 0, 277, 390, 23, false},
+    };
+    struct ChoiceRow { int page; const char* name; std::vector<std::string> items; const int* bound; int top, left, tag; bool editable; };
+    const ChoiceRow choices[] = {
+        {0, "运行状态显示", {"停止", "启动"}, &p.TqRun.Running, 86, 169, 0, false},
+        {0, "工作模式显示", {"手动", "半自动", "自动"}, &p.TqParam.WorkMode, 134, 169, 1, false},
+        {0, "控制方式显示", {"就地", "远方"}, &p.TqParam.ControlMode, 183, 169, 2, false},
+        {0, "同期方式显示", {"时间", "相角"}, &p.TqParam.SyncMethod, 232, 169, 3, false},
+        {0, "均频显示", {"停", "启"}, &p.TqRun.FreqMatching, 281, 169, 4, false},
+        {0, "均压显示", {"停", "启"}, &p.TqRun.VoltMatching, 330, 169, 5, false},
+        {0, "断路器位置显示", {"分", "合"}, &p.TqRun.BreakerClosed, 380, 169, 6, false},
+        {4, "工作模式", {"手动", "半自动", "自动"}, &p.TqParam.WorkMode, 152, 441, 7, true},
+        {4, "控制方式", {"就地", "远方"}, &p.TqParam.ControlMode, 201, 441, 8, true},
+        {4, "同期方式", {"时间", "相角"}, &p.TqParam.SyncMethod, 250, 441, 9, true},
+    };
+    struct PlateRow { int page; const char* name; const bool* bound; int top, left, tag; };
+    const PlateRow plates[] = {
+        {2, "手动合闸", &p.TqParam.ManualClosePlate, 215, 99, 0},
+        {5, "自动复归", &p.TqParam.AutoResetPlate, 206, 92, 1},
+        {5, "PT断线", &p.TqParam.PtFailurePlate, 273, 92, 2},
+    };
+
+    std::size_t next[4][kTqPageCount] = {};
+    for (const ButtonRow& r : buttons) {
+        const auto& list = t.Pages[r.page].Buttons;
+        const std::size_t at = next[0][r.page]++;
+        ASSERT_LT(at, list.size()) << r.text;
+        const BUTTONDATA& x = list[at];
+        EXPECT_EQ(x.Text, r.text);
+        EXPECT_EQ(x.Top, r.top) << r.text;
+        EXPECT_EQ(x.Left, r.left) << r.text;
+        EXPECT_EQ(x.Height, r.height) << r.text;
+        EXPECT_EQ(x.Width, r.width) << r.text;
+        EXPECT_EQ(x.Id, r.id) << r.text;
+    }
+    for (const ValueRow& r : values) {
+        const auto& list = t.Pages[r.page].Values;
+        const std::size_t at = next[1][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const VALUEDATA& x = list[at];
+        EXPECT_EQ(x.Caption, r.name);
+        EXPECT_EQ(x.Bound, r.bound) << r.name;
+        EXPECT_EQ(x.Decimals, r.decimals) << r.name;
+        EXPECT_EQ(x.Top, r.top) << r.name;
+        EXPECT_EQ(x.Left, r.left) << r.name;
+        EXPECT_EQ(x.Tag, r.tag) << r.name;
+        EXPECT_EQ(x.Editable, r.editable) << r.name;
+    }
+    for (const ChoiceRow& r : choices) {
+        const auto& list = t.Pages[r.page].Choices;
+        const std::size_t at = next[2][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const COMBOBOXDATA& x = list[at];
+        EXPECT_EQ(x.Caption, r.name);
+        EXPECT_EQ(x.Items, r.items) << r.name;
+        EXPECT_EQ(x.Bound, r.bound) << r.name;
+        EXPECT_EQ(x.Top, r.top) << r.name;
+        EXPECT_EQ(x.Left, r.left) << r.name;
+        EXPECT_EQ(x.Tag, r.tag) << r.name;
+        EXPECT_EQ(x.Clickable, r.editable) << r.name;
+        EXPECT_EQ(x.Cursor, 0) << r.name;
+    }
+    for (const PlateRow& r : plates) {
+        const auto& list = t.Pages[r.page].Images;
+        const std::size_t at = next[3][r.page]++;
+        ASSERT_LT(at, list.size()) << r.name;
+        const IMAGEDATA& x = list[at];
+        EXPECT_EQ(x.Caption, r.name);
+        EXPECT_EQ(x.Bound, r.bound) << r.name;
+        EXPECT_EQ(x.Top, r.top) << r.name;
+        EXPECT_EQ(x.Left, r.left) << r.name;
+        EXPECT_EQ(x.Tag, r.tag) << r.name;
+    }
+    for (int n = 0; n < kTqPageCount; ++n) {
+        EXPECT_EQ(t.Pages[n].Buttons.size(), next[0][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Values.size(), next[1][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Choices.size(), next[2][n]) << "page " << n;
+        EXPECT_EQ(t.Pages[n].Images.size(), next[3][n]) << "page " << n;
+    }
+
+    // The alarm line and the clock labels of the main page.
+    const GRAPHICGROUP& main = t.Pages[0];
+    ASSERT_EQ(main.Strings.size(), 1u);
+    const STRINGDATA& alarm = main.Strings[0];
+    EXPECT_EQ(alarm.Caption, "告警信息");
+    EXPECT_EQ(alarm.Tag, 0);
+    EXPECT_TRUE(SameColour(alarm.Color, RGB{224, 255, 0}));
+    for (const DATEDATA* clock : {&main.Date, &main.Time}) {
+        EXPECT_EQ(clock->FontName, "楷体");
+        EXPECT_EQ(clock->FontSize, 14);
+        EXPECT_EQ(clock->Top, 456);
+        EXPECT_TRUE(SameColour(clock->Color, RGB{0, 252, 0}));
+    }
+    EXPECT_EQ(main.Date.Left, 595);
+    EXPECT_EQ(main.Time.Left, 695);
+    EXPECT_EQ(main.Date.Text, "2019/05/23");
+    EXPECT_EQ(main.Time.Text, "13/56/13");
+
+    // The synchroscope record as the tables set it: nothing drawn yet.
+    p.TqScreen.SyncScope.LastValue = 12.0;
+    BuildTqTables(p);
+    const METERDATA& scope = p.TqScreen.SyncScope;
+    EXPECT_EQ(scope.Max, 360.0);
+    EXPECT_EQ(scope.Min, 0.0);
+    EXPECT_EQ(scope.NeedleStartX, 664.0);
+    EXPECT_EQ(scope.NeedleStartY, 236.0);
+    EXPECT_EQ(scope.RangePerStep, 16.0);
+    EXPECT_EQ(scope.LastValue, 65535.0);
 }
 
 TEST(TqTables, WidgetCountsPerPageAndTagsUniquePerKind)
