@@ -75,7 +75,9 @@ void TTSForm::DrawNeedle(DeviceScreen& screen)
 
     QPainter painter(&canvas);
     painter.scale(sx, sy);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The pen is copied onto the page as the device draws it: every pixel it
+    // covers takes the pen's colour, none is blended with the glass below.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(QColor(kNeedleColour.R, kNeedleColour.G, kNeedleColour.B));
     pen.setWidth(kNeedleWidth);
     pen.setStyle(Qt::SolidLine);

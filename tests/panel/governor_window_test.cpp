@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -317,6 +318,47 @@ TEST_F(GovernorWindow, NeedleMovesOnlyInsideTheScaleAndByAtLeastOneTurn)
     EXPECT_EQ(form_->NeedleDrawings(), drawn + 1);
     EXPECT_EQ(form_->Needle().NeedleEndX, endX);
     EXPECT_EQ(form_->Needle().LastValue, 1000.0);
+}
+
+// Distance of a pixel's centre from the segment a-b.
+double DistanceToSegment(QPointF q, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0.0 ? std::clamp(QPointF::dotProduct(q - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = q - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+TEST_F(GovernorWindow, NeedleIsCopiedInThePenColourAndTheOldOneLeavesNoTrace)
+{
+    // Nothing has been drawn yet: the canvas is the page background.
+    const QImage background = Screen().Canvas().copy();
+    const QColor needle(224, 255, 0);
+    for (double speed : {0.0, 1499.0, 1500.0, 2000.0, 733.3}) {
+        p_->GeneratorSpeed = speed;
+        form_->RefreshScreen();
+        ASSERT_EQ(form_->Needle().LastValue, speed);
+        const QPointF pivot(522, 292);
+        const QPointF tip(int(form_->Needle().NeedleEndX), int(form_->Needle().NeedleEndY));
+        const QImage& canvas = Screen().Canvas();
+        int changed = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixel(x, y) == background.pixel(x, y)) continue;
+                ++changed;
+                // The pen's colour replaces the pixels it covers: nothing is
+                // blended with the background.
+                ASSERT_EQ(canvas.pixelColor(x, y), needle) << speed << " at " << x << "," << y;
+                // Everything that differs from the page belongs to this
+                // needle, five pixels wide: the last one is wiped.
+                ASSERT_LE(DistanceToSegment(QPointF(x + 0.5, y + 0.5), pivot, tip), 3.6)
+                    << speed << " at " << x << "," << y;
+            }
+        }
+        // About the needle's length times its width.
+        EXPECT_GT(changed, 125 * 4) << speed;
+    }
 }
 
 TEST_F(GovernorWindow, ReturningFromParametersRedrawsTheNeedle)
