@@ -65,15 +65,53 @@ bool WriteAll(int fd, const std::string& text)
 
 }  // namespace
 
+bool ClaimAndRename(const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code ec;
+    const int claim = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (claim < 0) return false;
+    ::close(claim);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int saved = errno;
+        std::filesystem::remove(target, ec);
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+enum class NameResult { Named, Taken, Failed };
+
+// Gives the finished temporary file its final name without ever replacing an
+// existing record. link() refuses a taken name atomically; on file systems
+// without hard links (FAT sticks) the name is first claimed with an exclusive
+// create, then the temporary file is renamed over that empty claim.
+NameResult GiveName(const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code ec;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        std::filesystem::remove(temp, ec);
+        return NameResult::Named;
+    }
+    if (errno == EEXIST) return NameResult::Taken;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+        return NameResult::Failed;
+    if (ClaimAndRename(temp, target)) return NameResult::Named;
+    return errno == EEXIST ? NameResult::Taken : NameResult::Failed;
+}
+
+}  // namespace
+
 WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& clock, const WaveSamples& samples)
 {
     WaveFileWrite result;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
-    // Write a temporary file first, then give it its name with link(), which
-    // refuses an existing name: the record appears whole and never replaces
-    // another one.
+    // Write a temporary file first, then give it its name (GiveName): the
+    // record appears whole and never replaces another one.
     std::string tmpl = (folder / ".wave-XXXXXX").string();
     std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
     std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
@@ -97,13 +135,13 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string file = attempt == 1 ? base + ".txt" : base + "_" + std::to_string(attempt) + ".txt";
         const std::filesystem::path target = folder / file;
-        if (::link(temp.c_str(), target.c_str()) == 0) {
-            std::filesystem::remove(temp, ec);
+        const NameResult named = GiveName(temp, target);
+        if (named == NameResult::Named) {
             result.Ok = true;
             result.Path = target;
             return result;
         }
-        if (errno != EEXIST) {
+        if (named == NameResult::Failed) {
             result.Message = "cannot name the record " + target.string() + ": " + std::strerror(errno);
             break;
         }

@@ -29,6 +29,11 @@ struct WaveFileWrite {
 // suffix. The file appears whole or not at all.
 WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& clock, const WaveSamples& samples);
 
+// Names a finished file on file systems without hard links: claims target
+// with an exclusive create, then renames temp over the claim. False (errno
+// EEXIST) when target is already taken; nothing is replaced.
+bool ClaimAndRename(const std::filesystem::path& temp, const std::filesystem::path& target);
+
 // Text of a wave file (for tests and the writer).
 std::string FormatWaveFile(const WaveSamples& samples);
 

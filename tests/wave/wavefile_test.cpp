@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -154,4 +155,27 @@ TEST_F(WaveFileTest, PendingRecordIsWrittenOnce)
     auto back = std::make_unique<WaveSamples>();
     EXPECT_EQ(ReadWaveFile(w.Path, *back).Status, WaveParseStatus::Loaded);
     EXPECT_EQ(back->Count, 3600);
+}
+
+// The naming used where hard links are not available never replaces a record.
+TEST_F(WaveFileTest, ClaimAndRenameNeverReplacesARecord)
+{
+    const fs::path temp = folder_ / ".wave-test";
+    const fs::path target = folder_ / "2021-4-16-9-5-3.txt";
+    std::ofstream(temp) << "new";
+    std::ofstream(target) << "old";
+    errno = 0;
+    EXPECT_FALSE(ClaimAndRename(temp, target));
+    EXPECT_EQ(errno, EEXIST);
+    std::ifstream old(target);
+    std::string text;
+    old >> text;
+    EXPECT_EQ(text, "old");
+
+    const fs::path free = folder_ / "2021-4-16-9-5-3_2.txt";
+    ASSERT_TRUE(ClaimAndRename(temp, free));
+    EXPECT_FALSE(fs::exists(temp));
+    std::ifstream moved(free);
+    moved >> text;
+    EXPECT_EQ(text, "new");
 }
