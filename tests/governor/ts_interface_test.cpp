@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "governor/ts_actions.h"
 #include "governor/ts_interface.h"
@@ -118,6 +120,96 @@ TEST(GovernorTables, FieldsBoundIntoThePlantWithUniqueTags)
     EXPECT_EQ(params.Values[3].Bound, &p.TsParam.RatedSpeed);
     EXPECT_EQ(params.Values[3].Decimals, 0);
     EXPECT_EQ(params.Values[4].Bound, &p.TsParam.AngleCompensation);
+}
+
+TEST(GovernorTables, EveryRowInPlace)
+{
+    // The screen's rows as the device shows them: a rectangle, tag, decimal
+    // count or binding out of place puts a live value beside the wrong
+    // caption or a touch key off its face, and nothing else would notice.
+    Plant p;
+    const ScreenTables t = BuildTsTables(p);
+    T_TSRUNDATA& d = p.TsRun;
+    T_TSPARAM& s = p.TsParam;
+
+    struct ButtonRow { int page; const char* text; int top, left, height, width, id; };
+    const ButtonRow buttons[] = {
+        {0, "参数设置", 195, 646, 45, 153, 0},    {0, "一键启机", 264, 646, 45, 153, 1},
+        {0, "增速", 327, 706, 45, 93, 2},         {0, "减速", 386, 706, 45, 93, 3},
+        {1, "调速实验", 371, 98, 51, 174, 4},     {1, "系统设置", 371, 530, 51, 174, 5},
+        {1, "参数设置返回", 0, 699, 39, 100, 6},
+    };
+    struct ChoiceRow { int page; const char* caption; std::vector<std::string> items; const int* bound;
+                       int top, left, tag; bool clickable; };
+    const ChoiceRow choices[] = {
+        {0, "运行状态显示", {"停止", "启动"}, &d.Running, 172, 145, 0, false},
+        {0, "运行方式显示", {"开环", "闭环"}, &s.RunMode, 222, 145, 1, false},
+        {0, "控制方式显示", {"就地", "远方"}, &s.ControlMode, 273, 145, 2, false},
+        {0, "告警", {" ", "超速告警"}, &d.OverspeedAlarm, 324, 145, 3, false},
+        {1, "运行方式", {"开环", "闭环"}, &s.RunMode, 134, 260, 4, true},
+        {1, "控制方式", {"就地", "远方"}, &s.ControlMode, 207, 260, 5, true},
+    };
+    struct ValueRow { int page; const char* caption; const double* bound; int decimals, top, left, tag;
+                      bool editable; };
+    const ValueRow values[] = {
+        {0, "CS", &d.ControlSignal, 3, 393, 94, 0, false},
+        {0, "实际转速", &p.GeneratorSpeed, 0, 324, 419, 1, false},
+        {0, "给定转速", &d.SpeedSetpoint, 0, 373, 419, 2, false},
+        {0, "功角", &d.PowerAngle, 1, 422, 419, 3, false},
+        {1, "KP", &s.Kp, 2, 129, 543, 4, true},
+        {1, "Ti", &s.Ti, 2, 171, 543, 5, true},
+        {1, "Td", &s.Td, 2, 213, 543, 6, true},
+        {1, "额定转速", &s.RatedSpeed, 0, 255, 543, 7, true},
+        {1, "功角补偿", &s.AngleCompensation, 2, 294, 543, 8, true},
+    };
+
+    std::size_t next[2] = {0, 0};
+    for (const ButtonRow& r : buttons) {
+        const auto& list = t.Pages[static_cast<std::size_t>(r.page)].Buttons;
+        ASSERT_LT(next[r.page], list.size()) << r.text;
+        const BUTTONDATA& b = list[next[r.page]++];
+        EXPECT_EQ(b.Text, r.text);
+        EXPECT_EQ(b.Top, r.top) << r.text;
+        EXPECT_EQ(b.Left, r.left) << r.text;
+        EXPECT_EQ(b.Height, r.height) << r.text;
+        EXPECT_EQ(b.Width, r.width) << r.text;
+        EXPECT_EQ(b.Id, r.id) << r.text;
+    }
+    for (int page = 0; page < 2; ++page) EXPECT_EQ(next[page], t.Pages[static_cast<std::size_t>(page)].Buttons.size());
+
+    next[0] = next[1] = 0;
+    for (const ChoiceRow& r : choices) {
+        const auto& list = t.Pages[static_cast<std::size_t>(r.page)].Choices;
+        ASSERT_LT(next[r.page], list.size()) << r.caption;
+        const COMBOBOXDATA& c = list[next[r.page]++];
+        EXPECT_EQ(c.Caption, r.caption);
+        EXPECT_EQ(c.Items, r.items) << r.caption;
+        EXPECT_EQ(c.Bound, r.bound) << r.caption;
+        EXPECT_EQ(c.Top, r.top) << r.caption;
+        EXPECT_EQ(c.Left, r.left) << r.caption;
+        EXPECT_EQ(c.Tag, r.tag) << r.caption;
+        EXPECT_EQ(c.Clickable, r.clickable) << r.caption;
+        EXPECT_EQ(c.Cursor, 0) << r.caption;
+    }
+    for (int page = 0; page < 2; ++page) EXPECT_EQ(next[page], t.Pages[static_cast<std::size_t>(page)].Choices.size());
+
+    next[0] = next[1] = 0;
+    for (const ValueRow& r : values) {
+        const auto& list = t.Pages[static_cast<std::size_t>(r.page)].Values;
+        ASSERT_LT(next[r.page], list.size()) << r.caption;
+        const VALUEDATA& v = list[next[r.page]++];
+        EXPECT_EQ(v.Caption, r.caption);
+        EXPECT_EQ(v.Bound, r.bound) << r.caption;
+        EXPECT_EQ(v.Decimals, r.decimals) << r.caption;
+        EXPECT_EQ(v.Top, r.top) << r.caption;
+        EXPECT_EQ(v.Left, r.left) << r.caption;
+        EXPECT_EQ(v.Tag, r.tag) << r.caption;
+        EXPECT_EQ(v.Editable, r.editable) << r.caption;
+        EXPECT_EQ(v.Color.R, 224); EXPECT_EQ(v.Color.G, 255); EXPECT_EQ(v.Color.B, 0);
+        const std::string zeros(static_cast<std::size_t>(r.decimals), '0');
+        EXPECT_EQ(v.Text, r.decimals == 0 ? std::string("0") : "0." + zeros) << r.caption;
+    }
+    for (int page = 0; page < 2; ++page) EXPECT_EQ(next[page], t.Pages[static_cast<std::size_t>(page)].Values.size());
 }
 
 TEST(GovernorNeedle, StartsReadyToDrawAtThePivot)
