@@ -139,8 +139,10 @@ void DrawTitle(QPainter& p, const QString& title, int right)
 
 void DrawFace(QPainter& p, const BUTTONDATA& b)
 {
-    const QRect r(b.Left, b.Top, b.Width, b.Height);
-    const QRect visible = r.intersected(QRect(0, 0, kW, kH));
+    // A click acts only strictly inside the rectangle (Left < x < Left +
+    // Width): the face keeps off the left and top edges, where a touch misses.
+    const QRect inside(b.Left + 1, b.Top + 1, b.Width - 1, b.Height - 1);
+    const QRect visible = inside.intersected(QRect(0, 0, kW, kH));
     if (visible.isEmpty()) return;
     QLinearGradient g(0, visible.top(), 0, visible.bottom());
     g.setColorAt(0.0, ArtworkPalette::FaceTop());
@@ -148,9 +150,11 @@ void DrawFace(QPainter& p, const BUTTONDATA& b)
     p.save();
     p.setClipRect(visible);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ArtworkPalette::FaceBorder(), 1.5));
+    const double border = 1.5;
+    p.setPen(QPen(ArtworkPalette::FaceBorder(), border));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
+    // The border's outer side runs along the face's outermost pixels.
+    p.drawRoundedRect(QRectF(inside).adjusted(border / 2, border / 2, -border / 2, -border / 2), 6, 6);
     const QString text = ButtonFaceText(b.Text);
     int px = std::clamp(visible.height() * 6 / 10, 10, 22);
     QFont f = PixelFont(kCaptionFamily, px, true);
@@ -293,7 +297,7 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
     return L;
 }
 
-QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration)
+QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration, bool withButtonFaces)
 {
     QImage img(kW, kH, QImage::Format_RGB32);
     QPainter p(&img);
@@ -315,7 +319,8 @@ QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration
     }
     const size_t boxes = page.Values.size() + page.Choices.size();
     for (size_t i = 0; i < boxes && i < L.Fields.size(); ++i) DrawFieldBox(p, L.Fields[i]);
-    for (const BUTTONDATA& b : page.Buttons) DrawFace(p, b);
+    if (withButtonFaces)
+        for (const BUTTONDATA& b : page.Buttons) DrawFace(p, b);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(ArtworkPalette::Caption());

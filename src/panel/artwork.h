@@ -86,7 +86,9 @@ LiveText ChoiceLiveText(const COMBOBOXDATA& c);
 
 PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOut = {});
 
-QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration = {});
+// withButtonFaces false draws the same page without its key faces (to see
+// where the faces fall).
+QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration = {}, bool withButtonFaces = true);
 QImage DrawPlatePicture(bool on);
 QImage DrawLampPicture(bool on);
 

@@ -13,6 +13,7 @@
 #include "core/plant_state.h"
 #include "panel/artwork_screens.h"
 #include "panel/fonts.h"
+#include "panel/screen_logic.h"
 #include "qt_app.h"
 
 namespace gl {
@@ -88,6 +89,42 @@ TEST_F(Artwork, ButtonFacesLieUnderTheirHitRectangles)
                 for (const QPoint& q : samples)
                     EXPECT_NE(bg.pixelColor(q), glass.pixelColor(q))
                         << g.Background << " button " << b.Text << " at " << q.x() << "," << q.y();
+            }
+        }
+    }
+}
+
+TEST_F(Artwork, EveryFacePixelIsWhereAClickHitsItsButton)
+{
+    for (const ArtworkScreen& s : *screens_) {
+        for (size_t i = 0; i < s.Tables.Pages.size(); ++i) {
+            const GRAPHICGROUP& g = s.Tables.Pages[i];
+            const PageDecoration d = s.Decoration ? s.Decoration(static_cast<int>(i)) : PageDecoration{};
+            const QImage& withFaces = *File(g.Background);
+            const QImage withoutFaces = DrawBackground(g, d, false);
+            ASSERT_EQ(withFaces.size(), withoutFaces.size());
+            // What the faces add to the page lies where a click acts, never
+            // on a button's edge where it misses.
+            int outside = 0;
+            for (int y = 0; y < withFaces.height(); ++y)
+                for (int x = 0; x < withFaces.width(); ++x)
+                    if (withFaces.pixel(x, y) != withoutFaces.pixel(x, y) && HitTest(g, x, y) == -1) {
+                        if (outside++ < 3) ADD_FAILURE() << g.Background << ": face pixel at " << x << "," << y;
+                    }
+            EXPECT_EQ(outside, 0) << g.Background;
+            // And each face fills its rectangle out to the edges.
+            for (const BUTTONDATA& b : g.Buttons) {
+                const QRect inner = QRect(b.Left + 1, b.Top + 1, b.Width - 1, b.Height - 1).intersected(QRect(0, 0, 800, 480));
+                int covered = 0;
+                for (int y = inner.top(); y <= inner.bottom(); ++y)
+                    for (int x = inner.left(); x <= inner.right(); ++x)
+                        covered += withFaces.pixel(x, y) != withoutFaces.pixel(x, y);
+                EXPECT_GE(covered, inner.width() * inner.height() * 95 / 100) << g.Background << " " << b.Text;
+                const QPoint sides[] = {{inner.left(), inner.center().y()}, {inner.right(), inner.center().y()},
+                                        {inner.center().x(), inner.top()}, {inner.center().x(), inner.bottom()}};
+                for (const QPoint& q : sides)
+                    EXPECT_NE(withFaces.pixel(q), withoutFaces.pixel(q))
+                        << g.Background << " " << b.Text << " at " << q.x() << "," << q.y();
             }
         }
     }
