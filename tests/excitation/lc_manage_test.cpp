@@ -598,6 +598,91 @@ TEST(Tracking, StepSizesFollowTheMismatch)
     }
 }
 
+namespace {
+
+// Control angle whose candidate lies on the linear part of the angle curve at `signal` volts.
+double AngleForSignal(double signal)
+{
+    return std::acos((signal - 0.3) / 0.0011 / 6000.0) * 180.0 / kPi;
+}
+
+}  // namespace
+
+TEST(Tracking, AngleStepsFollowTheMismatchAndStayInsideZeroToNinety)
+{
+    struct Case {
+        const char* Name;
+        int Mode;
+        double Active;       // candidate of the active channel, from its accumulator
+        double Angle;        // control angle before the sub-step
+        double Expected;     // control angle after it
+    };
+    // Constant UG at u_V = 100 gives 1.4 V; constant IF at u_I = 10 gives 8.542 V.
+    const double a = 1.4;
+    const Case cases[] = {
+        {"far below: 2 degrees down", 0, a, AngleForSignal(a - 0.2), AngleForSignal(a - 0.2) - 2.0},
+        {"below: 0.5 down", 0, a, AngleForSignal(a - 0.07), AngleForSignal(a - 0.07) - 0.5},
+        {"just below: 0.1 down", 0, a, AngleForSignal(a - 0.02), AngleForSignal(a - 0.02) - 0.1},
+        {"far above: 2 degrees up", 0, a, AngleForSignal(a + 0.2), AngleForSignal(a + 0.2) + 2.0},
+        {"above: 0.5 up", 0, a, AngleForSignal(a + 0.07), AngleForSignal(a + 0.07) + 0.5},
+        {"just above: 0.1 up", 0, a, AngleForSignal(a + 0.02), AngleForSignal(a + 0.02) + 0.1},
+        {"never below 0", 1, 0.6762 * 10.0 + 1.78, 1.0, 0.0},
+        {"never above 90", 0, 0.3, 89.95, 90.0},
+    };
+    for (const Case& c : cases) {
+        Plant p = RunningPlant();  // no gains: the accumulators stay where they are put
+        p.LcParam.RunMode = c.Mode;
+        p.LcParam.RatedFieldCurrent = 10.0;
+        const double u = c.Mode == 0 ? (c.Active - 0.3) / 0.011 : 10.0;
+        p.LcRun.VoltageSetpoint = c.Mode == 0 ? u : 0.0;
+        p.LcInternal.Voltage.Output = c.Mode == 0 ? u : 0.0;
+        p.LcRun.FieldCurrentSetpoint = c.Mode == 1 ? u : 0.0;
+        p.LcInternal.FieldCurrent.Output = c.Mode == 1 ? u : 0.0;
+        p.LcRun.ControlAngle = c.Angle;
+        ExcitationFastTask(p);
+        ASSERT_NEAR(c.Mode == 0 ? p.LcRun.VoltageChannelSignal : p.LcRun.FieldCurrentChannelSignal, c.Active, 1e-9)
+            << c.Name;
+        EXPECT_NEAR(p.LcRun.ControlAngle, c.Expected, 1e-9) << c.Name;
+    }
+}
+
+TEST(Tracking, FieldCurrentAndReactiveSetpointsCreepByTheirFixedSteps)
+{
+    struct Case {
+        const char* Name;
+        double VoltageAccumulator;  // constant UG active: its candidate is the target
+        double Ifr, IfrAfter;
+        bool Breaker;
+        double Qr, QrAfter;
+    };
+    // u_V 100 gives 1.4 V, 450 gives 3.819 V, 0 gives 0.3 V.
+    const Case cases[] = {
+        {"Ifr below the target rises", 100.0, 0.1, 0.105, false, 0.0, 0.0},
+        {"Ifr above the target falls", 100.0, 2.99, 2.985, false, 0.0, 0.0},
+        {"Ifr rises only below 3", 450.0, 3.0, 3.0, false, 0.0, 0.0},
+        {"Ifr falls only above 0.005", 0.0, 0.005, 0.005, false, 0.0, 0.0},
+        {"Ifr falls from just above 0.005", 0.0, 0.006, 0.001, false, 0.0, 0.0},
+        {"Qr above the target falls, without a floor", 100.0, 0.0, 0.005, true, 0.0, -0.01},
+        {"Qr below the target rises", 450.0, 3.0, 3.0, true, 0.5, 0.51},
+        {"Qr left alone without the grid", 100.0, 0.0, 0.005, false, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        Plant p = RunningPlant();
+        p.LcParam.RatedFieldCurrent = 10.0;
+        p.QF1Closed = c.Breaker;
+        p.LcRun.VoltageSetpoint = c.VoltageAccumulator;
+        p.LcInternal.Voltage.Output = c.VoltageAccumulator;
+        p.LcRun.FieldCurrentSetpoint = c.Ifr;
+        p.LcInternal.FieldCurrent.Output = c.Ifr;
+        p.LcRun.ReactiveSetpoint = c.Qr;
+        p.LcInternal.Reactive.Output = c.Qr;
+        ExcitationFastTask(p);
+        EXPECT_NEAR(p.LcRun.FieldCurrentSetpoint, c.IfrAfter, 1e-12) << c.Name;
+        EXPECT_NEAR(p.LcRun.ReactiveSetpoint, c.QrAfter, 1e-12) << c.Name;
+        EXPECT_EQ(p.LcRun.VoltageSetpoint, c.VoltageAccumulator) << c.Name << ": the active setpoint is not tracked";
+    }
+}
+
 // ---- run mode outside the four channels ------------------------------------------
 
 TEST(RunModeGuard, UnknownModeRunsAsConstantVoltage)
