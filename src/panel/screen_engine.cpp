@@ -241,11 +241,11 @@ void DeviceScreen::ClearPage(int page)
 void DeviceScreen::SwitchPage(int page)
 {
     if (!Page(page)) return;
-    const bool was = screenEnabled_;
     screenEnabled_ = false;
     ClearPage(currentPage_);
     BuildPage(page);
-    screenEnabled_ = was;
+    // A switched page is live at once.
+    screenEnabled_ = true;
 }
 
 QLabel* DeviceScreen::Find(const std::vector<Placed>& list, int tag)

@@ -68,8 +68,8 @@ public:
 
     void BuildPage(int page);
     void ClearPage(int page);
-    // Clears the current page and builds another one; ignored for a page the
-    // tables do not have.
+    // Clears the current page and builds another one with the screen
+    // disabled, then enables it; ignored for a page the tables do not have.
     void SwitchPage(int page);
     void RefreshScreen();
 

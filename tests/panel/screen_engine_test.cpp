@@ -285,6 +285,14 @@ TEST_F(ScreenEngine, RefreshWaitsWhileTheScreenIsDisabled)
     screen_->SetScreenEnabled(true);
     screen_->RefreshScreen();
     EXPECT_EQ(Text(screen_->ValueLabel(1)), "1");
+
+    // A page switch ends with the screen enabled, whatever it was before.
+    screen_->SetScreenEnabled(false);
+    screen_->SwitchPage(1);
+    EXPECT_TRUE(screen_->ScreenEnabled());
+    m_.C = 2.5;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ValueLabel(2)), "2.50");
 }
 
 TEST_F(ScreenEngine, ChoiceClickStepsItsOwnCounter)
