@@ -462,6 +462,40 @@ TEST(Channels, VoltageAccumulatorStaysInsideItsBand)
     EXPECT_DOUBLE_EQ(p.LcInternal.Voltage.Output, 190.0);
 }
 
+TEST(Channels, FieldCurrentAndReactiveAccumulatorsStayInsideTheirBands)
+{
+    struct Case {
+        const char* Name;
+        int Mode;             // the channel's own mode, so that tracking leaves its setpoint alone
+        double Setpoint;
+        double LowMeasured, HighMeasured;
+        double Low, High;     // the band around the setpoint
+    };
+    const Case cases[] = {
+        {"field current", 1, 1.0, 0.0, 5.0, 0.9, 1.1},
+        {"reactive power", 3, 10.0, 0.0, 30.0, 9.0, 11.0},
+    };
+    for (const Case& c : cases) {
+        Plant p = RunningPlant();
+        p.QF1Closed = true;  // constant Q needs the grid
+        p.LcParam.RunMode = c.Mode;
+        p.LcParam.RatedFieldCurrent = 10.0;  // the 1.2 x rated cap stays out of the way
+        p.LcParam.ManualTi = 50.0;
+        p.LcParam.AutoTi = 50.0;
+        double& setpoint = c.Mode == 1 ? p.LcRun.FieldCurrentSetpoint : p.LcRun.ReactiveSetpoint;
+        double& measured = c.Mode == 1 ? p.FieldCurrent : p.ReactivePower;
+        const double& u = c.Mode == 1 ? p.LcInternal.FieldCurrent.Output : p.LcInternal.Reactive.Output;
+        setpoint = c.Setpoint;
+        measured = c.LowMeasured;
+        for (int i = 0; i < 20; ++i) ExcitationFastTask(p);
+        EXPECT_DOUBLE_EQ(u, c.High) << c.Name;
+        measured = c.HighMeasured;
+        for (int i = 0; i < 20; ++i) ExcitationFastTask(p);
+        EXPECT_DOUBLE_EQ(u, c.Low) << c.Name;
+        EXPECT_EQ(setpoint, c.Setpoint) << c.Name;
+    }
+}
+
 TEST(Channels, ForcingWidensTheVoltageBand)
 {
     struct Case {
