@@ -2,6 +2,7 @@
 
 #include "core/simulation.h"
 #include "operator/desk.h"
+#include "plant/loads.h"
 
 using namespace gl;
 
@@ -53,4 +54,50 @@ TEST(FaultWindow, ClosedByTheOperatorIsNotClosedAgain)
     p.FaultEnabled = true;  // something else set it meanwhile: the expired timer must not touch it
     DisplayTick(p, {});
     EXPECT_TRUE(p.FaultEnabled);
+}
+
+TEST(StartUp, StartValuesOfTheCreatedWindows)
+{
+    Plant p;
+    p.GeneratorAngle = 77.0;
+    StartUp(p);
+    EXPECT_EQ(p.FaultEnableTicks, 100u);
+    EXPECT_EQ(p.GeneratorAngle, 0.0);
+    EXPECT_EQ(p.LoadResistance, kNoLoad);
+    EXPECT_EQ(p.LoadReactance, kNoLoad);
+    EXPECT_EQ(p.SystemVoltage.Magnitude, 340.0);
+    EXPECT_EQ(p.SystemVoltage.Re, 340.0);
+    EXPECT_EQ(p.Line1.Impedance.Im, 8.0);
+    EXPECT_NE(p.OscillationTable[25], 0.0);  // the tables are filled
+    EXPECT_EQ(p.SimTickCount, 0u);
+    EXPECT_FALSE(p.FaultEnabled);
+}
+
+TEST(SimulationStep, OneTickPerStepWrappingAtTwoToTheThirtySecond)
+{
+    Plant p;
+    StartUp(p);
+    SimulationStep(p);
+    EXPECT_EQ(p.SimTickCount, 1u);
+    p.SimTickCount = 4294967295u;
+    SimulationStep(p);
+    EXPECT_EQ(p.SimTickCount, 0u);
+}
+
+TEST(SimulationStep, TheGeneratorSeesThePreviousStepsNetwork)
+{
+    // A stopped set switched onto the live system: the step that first finds
+    // the parallel mode still computes the generator as standing alone; only
+    // the next step holds it at 1500 r/min.
+    Plant p;
+    StartUp(p);
+    for (int n : {2, 5, 8}) CloseBreaker(p, n);
+    SimulationStep(p);
+    ASSERT_EQ(p.NetworkMode, 3);
+    CloseBreaker(p, 1);
+    SimulationStep(p);
+    EXPECT_EQ(p.NetworkMode, 4);
+    EXPECT_NE(p.GeneratorSpeed, 1500.0);
+    SimulationStep(p);
+    EXPECT_EQ(p.GeneratorSpeed, 1500.0);
 }
