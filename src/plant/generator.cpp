@@ -52,8 +52,10 @@ void DriveField(Plant& p, double e)
     p.FieldPower = p.FieldCurrent * p.FieldVoltage;
 }
 
-// The oscillation table is read with the index reset once it has run past
-// the table's end.
+// The oscillation table is read with the index brought back to 0 once it has
+// run past the table's end. The power terms of parallel operation do so
+// anyway; the meters' swing reads the table in every mode, and in island
+// operation nothing else would bring the index back inside the table.
 double OscillationFactor(Plant& p)
 {
     if (p.OscillationIndex > 99) p.OscillationIndex = 0;
