@@ -1,6 +1,7 @@
 #include "core/mathcalu.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 namespace gl {
@@ -135,20 +136,26 @@ int SolveByContinuedFraction(double& x, double tolerance, double a, double b, do
     return 10 - counter;
 }
 
+// Room for every finite double in fixed notation (309 digits, sign, point and
+// four decimals), so a large value is never cut short.
+constexpr std::size_t kFixedTextSize = 330;
+
 std::string FormatValue(double x, unsigned decimals)
 {
     if (decimals == 0) {
         const double t = std::trunc(x);
-        char buf[64];
+        char buf[kFixedTextSize];
         std::snprintf(buf, sizeof buf, "%.0f", t == 0.0 ? 0.0 : t);
         return buf;
     }
     if (decimals > 4) return {};
     // Round half away from zero on the decimal value, as the screens print it.
+    // From 2^52 up every double is a whole number: nothing to round, and
+    // scaling first could overflow to infinity near the top of the range.
     const double scale = std::pow(10.0, static_cast<double>(decimals));
-    double r = std::round(x * scale) / scale;
+    double r = std::fabs(x) < 4503599627370496.0 ? std::round(x * scale) / scale : x;
     if (r == 0.0) r = 0.0;  // no "-0.0"
-    char buf[64];
+    char buf[kFixedTextSize];
     std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals), r);
     return buf;
 }

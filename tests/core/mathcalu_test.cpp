@@ -120,3 +120,17 @@ TEST(FormatValue, Patterns)
     };
     for (const Case& c : cases) EXPECT_EQ(FormatValue(c.x, c.decimals), c.text) << c.x << "/" << c.decimals;
 }
+
+TEST(FormatValue, LargeValuesKeepAllTheirDigits)
+{
+    const std::string whole = FormatValue(1e70, 0);
+    EXPECT_EQ(whole.size(), 71u);
+    EXPECT_EQ(whole.substr(0, 2), "10");
+    const std::string decimals = FormatValue(-1e70, 2);
+    EXPECT_EQ(decimals.size(), 75u);
+    EXPECT_EQ(decimals.substr(decimals.size() - 3), ".00");
+    EXPECT_EQ(FormatValue(1e300, 0).size(), 301u);
+    const std::string top = FormatValue(1.7e308, 4);
+    EXPECT_EQ(top.size(), 314u);
+    EXPECT_EQ(top.substr(top.size() - 5), ".0000");
+}
