@@ -90,11 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, VHzLimiter,
     ::testing::Values(VHzCase{"rated point", true, 1, 0, 400, 400, 50, false},
                       VHzCase{"at the ratio", true, 1, 0, 440, 400, 50, false},
+                      VHzCase{"just above the ratio", true, 1, 0, 441, 400, 50, true},
                       VHzCase{"low frequency", true, 1, 0, 400, 400, 40, true},
                       VHzCase{"plate off", false, 1, 0, 400, 400, 40, false},
                       VHzCase{"breaker closed", true, 1, 1, 400, 400, 40, false},
                       VHzCase{"stopped", true, 0, 0, 400, 400, 40, false},
                       VHzCase{"voltage below 40 %", true, 1, 0, 160, 400, 5, false},
+                      VHzCase{"voltage just above 40 %", true, 1, 0, 170, 400, 5, true},
                       VHzCase{"no frequency", true, 1, 0, 400, 400, 0, true},
                       VHzCase{"no rated voltage", true, 1, 0, 400, 0, 50, false},
                       VHzCase{"negative rated voltage", true, 1, 0, 0, -400, 0, false}));
@@ -271,6 +273,17 @@ TEST(OverExcitation, PullsTheSetpointFromThe21stTick)
     EXPECT_NEAR(p.LcRun.VoltageSetpoint, 299.5, 1e-9);
 }
 
+TEST(OverExcitation, TimingStartsOnlyAboveTheLevel)
+{
+    Plant p = OverExcPlant();
+    p.FieldCurrent = 2.2;  // at the level
+    LimiterTick(p);
+    EXPECT_FALSE(p.LcInternal.OverExcTiming);
+    p.FieldCurrent = 2.21;
+    LimiterTick(p);
+    EXPECT_TRUE(p.LcInternal.OverExcTiming);
+}
+
 TEST(OverExcitation, TimingRestartsWhenTheCurrentDropsFirst)
 {
     Plant p = OverExcPlant();
@@ -346,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnderExcitation,
                                            LineCase{"beyond the line", true, 1, 100, -30.1, true},
                                            LineCase{"no load", true, 1, 0, -21, true},
                                            LineCase{"line folded by abs", true, 1, -300, -15, true},
+                                           LineCase{"inside the folded line", true, 1, -300, -5, false},
                                            LineCase{"plate off", false, 1, 100, -50, false},
                                            LineCase{"breaker open", true, 0, 100, -50, false},
                                            LineCase{"over-excited", true, 1, 100, 50, false}));

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{1, 49.999, true, 50.0},
         StepCase{1, 0.01, false, 0.0},
         StepCase{2, 81.0, true, 80.5},        // raising excitation lowers the angle
+        StepCase{2, 80.0, true, 79.8},        // the bands start strictly above 80, 60 and 50
+        StepCase{2, 60.0, true, 59.9},
+        StepCase{2, 50.0, true, 49.95},
         StepCase{2, 61.0, true, 60.8},
         StepCase{2, 55.0, true, 54.9},
         StepCase{2, 45.0, true, 44.95},
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RaiseLowerGate,
                          ::testing::Values(GateCase{1, 0, true, false, true}, GateCase{1, 0, false, true, true},
                                            GateCase{0, 0, true, false, false}, GateCase{1, 1, true, false, false},
                                            GateCase{1, 1, false, true, false}, GateCase{1, 0, true, true, false},
-                                           GateCase{1, 0, false, false, false}));
+                                           GateCase{1, 0, false, false, false},
+                                           GateCase{2, 0, true, false, false}));
 
 TEST(RaiseLower, BlockedDirectionIsRefusedAndKeepsTheSoftStart)
 {
@@ -244,6 +248,9 @@ TEST(OneKeyStart, SoftStartRampsToThreeHundredThenClimbsOnlyWithVoltage)
     p.GeneratorVoltage = 100.0;
     for (int i = 0; i < 10; ++i) DeviceTick(p);
     EXPECT_EQ(p.LcRun.VoltageSetpoint, 300.0);  // voltage not above 150: the ramp waits
+    p.GeneratorVoltage = 150.0;
+    for (int i = 0; i < 10; ++i) DeviceTick(p);
+    EXPECT_EQ(p.LcRun.VoltageSetpoint, 300.0);
 
     p.GeneratorVoltage = 151.0;
     int ticks = 0;

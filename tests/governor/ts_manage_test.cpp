@@ -295,6 +295,16 @@ TEST(GovernorStopped, ResetsEverythingButTheOscillationFlag)
     EXPECT_FALSE(p.SystemOscillating);
 }
 
+TEST(GovernorStopped, OnlyRunningZeroCountsAsStopped)
+{
+    Plant p = Governor(0);
+    p.TsRun.Running = 2;
+    p.TsRun.SpeedSetpoint = 1500.0;
+    GovernorFastTask(p);
+    EXPECT_DOUBLE_EQ(p.TsRun.SpeedSetpoint, 1500.0);
+    EXPECT_NEAR(p.TsRun.ControlSignal, 0.2, 1e-12);
+}
+
 TEST(GovernorPowerAngle, FromNetworkReactanceAndStatorCurrent)
 {
     struct Case { double xNet; double iA; double angle; bool oscillating; };
