@@ -5,10 +5,11 @@
 namespace gl {
 
 // The plant has one set of terminal voltages; the regulator's PT and its
-// check PT both see them as phase-to-neutral values. Both PTs are sound in
-// this plant, so a PT failure is declared only when these inputs are written
-// by other means, while the no-load overvoltage protection watches the real
-// terminal voltage (its setting is therefore a phase voltage).
+// check PT both see them as phase-to-neutral values, sampled afresh in every
+// running sub-step. Both PTs are sound and the phases always balanced, so in
+// a running plant the PT failure protection never trips (only a direct call
+// with other inputs reaches it), while the no-load overvoltage protection
+// watches the real terminal voltage (its setting is therefore a phase voltage).
 void SamplePtInputs(Plant& p)
 {
     for (int i = 0; i < 3; ++i) p.LcRun.PtPhaseVoltage[i] = p.GeneratorPhase[i].Magnitude;
