@@ -43,7 +43,8 @@ protected:
             return;
         }
         e->accept();
-        if (rect().contains(e->position().toPoint())) {
+        // A click is the primary button let go over the label.
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
             // The click may rebuild the page and so delete this label: copy
             // the handler out first.
             auto click = Click;

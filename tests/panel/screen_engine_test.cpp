@@ -251,14 +251,19 @@ TEST_F(ScreenEngine, FieldOfAnotherPageIsShownWhenItsPageIsBuilt)
     m_.C = 3.14159;
     screen_->RefreshScreen();
     EXPECT_EQ(screen_->Tables().Pages[1].Values[0].Shown, 0.0) << "not on the current page";
+    // The page-1 choice shares page 0's bound quantity but not its label.
+    EXPECT_EQ(screen_->Tables().Pages[0].Choices[0].Shown, 1);
+    EXPECT_EQ(screen_->Tables().Pages[1].Choices[0].Shown, 0) << "not on the current page";
     QTest::mouseClick(screen_.get(), Qt::LeftButton, {}, QPoint(700, 380));  // id 11 asks for page 1
     ASSERT_EQ(screen_->CurrentPage(), 1);
     EXPECT_EQ(Text(screen_->ValueLabel(2)), "3.14");
     EXPECT_EQ(screen_->ValueLabel(0), nullptr);
     EXPECT_EQ(screen_->DateLabel(), nullptr);
     EXPECT_EQ(screen_->TimeLabel(), nullptr);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(2)), "启动");
     screen_->RefreshScreen();
     EXPECT_EQ(screen_->Tables().Pages[1].Values[0].Shown, 3.14159);
+    EXPECT_EQ(screen_->Tables().Pages[1].Choices[0].Shown, 1);
     // A page without its background is drawn on bare glass.
     EXPECT_FALSE(screen_->Canvas().isNull());
     EXPECT_EQ(screen_->Canvas().size(), QSize(800, 480));
@@ -307,6 +312,10 @@ TEST_F(ScreenEngine, ChoiceClickStepsItsOwnCounter)
     // A field that is not clickable ignores clicks.
     QTest::mouseClick(screen_->ChoiceLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(m_.Code, 0);
+    // Neither is a right-button click a click.
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(m_.Mode, 0);
+    EXPECT_EQ(screen_->Tables().Pages[0].Choices[0].Cursor, 0);
 }
 
 TEST_F(ScreenEngine, PictureClickTogglesFlagAndPicture)
