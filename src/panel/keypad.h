@@ -32,6 +32,8 @@ public:
     // Applies a key as if it had been tapped.
     void Press(KeypadKey key);
 
+    // The pad measures 232 x 258 with its title bar and border; inside them
+    // the keys keep an 8-pixel margin on every side.
     static constexpr int kClientWidth = 213;
     static constexpr int kClientHeight = 216;
     static constexpr int kScreenLeft = 698;
