@@ -22,6 +22,12 @@ TEST(Keypad, KeysSitAtTheirPlaces)
     test::EnsureApplication();
     TInputForm pad;
     EXPECT_EQ(pad.windowTitle(), "数据输入");
+    EXPECT_TRUE(pad.isModal());
+    EXPECT_EQ(pad.pos(), QPoint(698, 257)) << "its fixed place on the screen";
+    EXPECT_EQ(pad.minimumSize(), pad.maximumSize());
+    EXPECT_FALSE(pad.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                      Qt::WindowContextHelpButtonHint));
+    EXPECT_TRUE(pad.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(pad.Display()->geometry(), QRect(8, 9, 193, 27));
     EXPECT_FALSE(pad.Display()->isEnabled());
     EXPECT_TRUE(pad.Display()->isReadOnly());

@@ -416,5 +416,34 @@ TEST_F(ScreenEngine, EditFinishedAfterThePageChangedLandsInTheSetting)
     EXPECT_EQ(Text(screen_->ValueLabel(0)), "8.0");
 }
 
+// The device's own drawing runs after the fields are brought up to date, and
+// before the clock labels (governor needle) or after them (synchroscope).
+TEST(ScreenRefreshOrder, ExtraDrawingBeforeOrAfterTheClock)
+{
+    test::EnsureApplication();
+    for (bool beforeClock : {true, false}) {
+        Model m;
+        m.Clock.TimeText = "9:5:7";
+        QString valueSeen, choiceSeen, timeSeen;
+        ScreenHooks h;
+        h.Clock = &m.Clock;
+        h.ExtraDrawingBeforeClock = beforeClock;
+        h.ExtraDrawing = [&](DeviceScreen& s) {
+            valueSeen = s.ValueLabel(1)->text();
+            choiceSeen = s.ChoiceLabel(1)->text();
+            timeSeen = s.TimeLabel()->text();
+        };
+        DeviceScreen screen(MakeTables(m), std::move(h), QStringLiteral("/nonexistent"));
+        m.B = 7.0;
+        m.Code = 2;
+        m.Clock.TimeText = "9:5:8";
+        screen.RefreshScreen();
+        EXPECT_EQ(valueSeen, "7") << beforeClock;
+        EXPECT_EQ(choiceSeen, "过压") << beforeClock;
+        EXPECT_EQ(timeSeen, beforeClock ? "9:5:7" : "9:5:8");
+        EXPECT_EQ(screen.TimeLabel()->text(), "9:5:8");
+    }
+}
+
 }  // namespace
 }  // namespace gl
