@@ -1,9 +1,11 @@
 // GensetLab, the laboratory's desktop program. For now it opens the speed
-// governor's screen over a plant started from the factory settings, with the
-// simulation and the display running.
+// governor's screen over a plant started from the settings stores (the
+// factory settings on a first start), with the simulation and the display
+// running.
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +19,8 @@
 #include "panel/device_window.h"
 #include "panel/fonts.h"
 #include "panel/local_clock.h"
+#include "records/datasaveopen.h"
+#include "records/installation.h"
 
 int main(int argc, char** argv)
 {
@@ -27,7 +31,17 @@ int main(int argc, char** argv)
     // Plant is large and lives for the whole run.
     auto plant = std::make_unique<gl::Plant>();
     gl::Plant& p = *plant;
+    // As the desk's creation will: the installation's folders, then the four
+    // devices' settings from their stores (a missing store is created with
+    // the factory settings; a damaged one leaves its device on them).
+    const std::filesystem::path root = gl::DefaultDataRoot().toStdString();
     gl::ApplyFactorySettings(p);
+    const gl::InstallationLoad installation = gl::LoadInstallation(root);
+    if (!installation.Ok)
+        QMessageBox::warning(nullptr, QStringLiteral("告警信息"), QString::fromStdString(installation.Message));
+    const gl::SettingsStoreResult settings = gl::LoadAllSettings(p, root);
+    if (!settings.Ok())
+        QMessageBox::warning(nullptr, QStringLiteral("告警信息"), QString::fromStdString(settings.Message()));
     gl::StartUp(p);
     gl::DisplayTick(p, gl::LocalClockNow());
 
