@@ -1,6 +1,12 @@
 // The full simulation step (plant and the three running devices) in parallel
-// operation, and the wave file writer and parser.
+// operation, and the wave file writer and parser. The step benchmark also
+// counts the heap allocations of the timed steps ("allocs"); there should be
+// none.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +17,19 @@
 #include "app/scenario.h"
 #include "core/simulation.h"
 #include "records/wavefile.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t n)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -31,10 +50,12 @@ void BM_FullStepParallel(benchmark::State& state)
     ReachParallelOperation(*p);
     if (p->NetworkMode != 4 || !p->TsRun.Running || !p->LcRun.Running || !p->TqRun.Running)
         state.SkipWithError("not in parallel operation with all devices running");
+    const long before = allocations.load();
     for (auto _ : state) {
         gl::SimulationStep(*p);
         benchmark::DoNotOptimize(p->GeneratorActivePower);
     }
+    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FullStepParallel);
