@@ -151,13 +151,13 @@ struct DeviceStore {
 };
 
 constexpr DeviceStore<T_TSPARAM> kGovernorStore{
-    SettingsDevice::Governor, "调速装置.db", "governor", kGovernorColumns, &Plant::TsParam, FactoryGovernorSettings};
-constexpr DeviceStore<T_LCPARAM> kExcitationStore{SettingsDevice::Excitation, "励磁装置.db", "excitation regulator",
+    SettingsDevice::Governor, "调速装置.db", "调速装置", kGovernorColumns, &Plant::TsParam, FactoryGovernorSettings};
+constexpr DeviceStore<T_LCPARAM> kExcitationStore{SettingsDevice::Excitation, "励磁装置.db", "励磁装置",
                                                   kExcitationColumns, &Plant::LcParam, FactoryExcitationSettings};
-constexpr DeviceStore<T_TQPARAM> kSynchronizerStore{SettingsDevice::Synchronizer, "同期装置.db", "synchronizer",
+constexpr DeviceStore<T_TQPARAM> kSynchronizerStore{SettingsDevice::Synchronizer, "同期装置.db", "同期装置",
                                                     kSynchronizerColumns, &Plant::TqParam,
                                                     FactorySynchronizerSettings};
-constexpr DeviceStore<T_BHPARAM> kProtectionStore{SettingsDevice::Protection, "保护装置.db", "line protection",
+constexpr DeviceStore<T_BHPARAM> kProtectionStore{SettingsDevice::Protection, "保护装置.db", "保护装置",
                                                   kProtectionColumns, &Plant::BhParam, FactoryProtectionSettings};
 
 std::string Text(const fs::path& file) { return file.string(); }
@@ -169,12 +169,12 @@ std::string CreateStore(const fs::path& file, const DeviceStore<Record>& d, cons
 {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return "cannot create the folder " + Text(file.parent_path()) + ": " + ec.message();
+    if (ec) return "无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message();
 
     std::string error;
     {
         store::Connection c(file);
-        if (!c.IsOpen()) return "cannot create " + Text(file) + ": " + c.OpenError();
+        if (!c.IsOpen()) return "无法创建 " + Text(file) + "：" + c.OpenError();
         QSqlDatabase& db = c.Db();
         if (!db.transaction()) {
             error = store::ErrorText(db);
@@ -204,7 +204,7 @@ std::string CreateStore(const fs::path& file, const DeviceStore<Record>& d, cons
     }
     if (error.empty()) return {};
     fs::remove(file, ec);
-    return "cannot create " + Text(file) + ": " + error;
+    return "无法创建 " + Text(file) + "：" + error;
 }
 
 // Opens an existing store and checks that its table has every column.
@@ -212,12 +212,12 @@ std::string CreateStore(const fs::path& file, const DeviceStore<Record>& d, cons
 template <class Record>
 std::string CheckTable(store::Connection& c, const fs::path& file, const DeviceStore<Record>& d)
 {
-    if (!c.IsOpen()) return "cannot open " + Text(file) + ": " + c.OpenError();
+    if (!c.IsOpen()) return "无法打开 " + Text(file) + "：" + c.OpenError();
     const store::TableLookup t = store::LookUpTable(c.Db(), kSettingsTable);
-    if (!t.Ok) return "cannot read " + Text(file) + ": " + t.Error;
-    if (!t.Exists) return Text(file) + " has no table \"" + kSettingsTable + "\"";
+    if (!t.Ok) return "无法读取 " + Text(file) + "：" + t.Error;
+    if (!t.Exists) return Text(file) + " 中没有表“" + kSettingsTable + "”";
     if (const char* missing = store::FirstMissingColumn(d.Columns, t.Columns))
-        return Text(file) + ": the table \"" + kSettingsTable + "\" has no column \"" + missing + "\"";
+        return Text(file) + "：表“" + kSettingsTable + "”中没有列“" + missing + "”";
     return {};
 }
 
@@ -230,19 +230,19 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
     auto fail = [&](const std::string& why) {
         p.*d.Settings = d.Factory();
         result.Outcome = StoreOutcome::Failed;
-        result.Message = why + "; the " + d.What + " runs on its factory settings";
+        result.Message = why + "；" + d.What + "使用出厂参数运行";
         return result;
     };
 
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) return fail("cannot look for " + Text(file) + ": " + ec.message());
+    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
     if (!exists) {
         const Record factory = d.Factory();
         if (std::string e = CreateStore(file, d, factory); !e.empty()) return fail(e);
         p.*d.Settings = factory;
         result.Outcome = StoreOutcome::Created;
-        result.Message = Text(file) + " was missing and has been created with the factory settings";
+        result.Message = Text(file) + " 不存在，已按出厂参数新建";
         return result;
     }
 
@@ -252,19 +252,19 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
     if (!q.prepare("SELECT " + store::ColumnList(d.Columns) + " FROM " + store::Quoted(kSettingsTable) +
                    " ORDER BY rowid LIMIT 1") ||
         !q.exec())
-        return fail("cannot read " + Text(file) + ": " + store::ErrorText(q));
+        return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
     if (!q.next()) {
         result.Outcome = StoreOutcome::NoRecord;
-        result.Message = Text(file) + ": the table \"" + std::string(kSettingsTable) +
-                         "\" holds no record; the " + d.What + " keeps the settings it has";
+        result.Message = Text(file) + "：表“" + std::string(kSettingsTable) + "”中没有记录；" + d.What +
+                         "保持现有参数";
         return result;
     }
     Record loaded = p.*d.Settings;
     const int bad = store::ReadColumns(q, 0, d.Columns, loaded);
     if (bad >= 0) {
         const Column<Record>& col = d.Columns[static_cast<std::size_t>(bad)];
-        return fail(Text(file) + ": the column \"" + col.Name + "\" holds " + store::DescribeValue(q.value(bad)) +
-                    ", not " + store::KindText(col.Kind()));
+        return fail(Text(file) + "：列“" + col.Name + "”的值为 " + store::DescribeValue(q.value(bad)) + "，不是" +
+                    store::KindText(col.Kind()));
     }
     p.*d.Settings = loaded;
     result.Outcome = StoreOutcome::Loaded;
@@ -280,24 +280,24 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
     const Record& record = p.*d.Settings;
     auto fail = [&](const std::string& why) {
         result.Outcome = StoreOutcome::Failed;
-        result.Message = why + "; the " + d.What + " settings were not saved";
+        result.Message = why + "；" + d.What + "参数未保存";
         return result;
     };
 
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) return fail("cannot look for " + Text(file) + ": " + ec.message());
+    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
     if (!exists) {
         if (std::string e = CreateStore(file, d, record); !e.empty()) return fail(e);
         result.Outcome = StoreOutcome::Created;
-        result.Message = Text(file) + " was missing and has been created with the present settings";
+        result.Message = Text(file) + " 不存在，已按当前参数新建";
         return result;
     }
 
     store::Connection c(file);
     if (std::string e = CheckTable(c, file, d); !e.empty()) return fail(e);
     QSqlDatabase& db = c.Db();
-    if (!db.transaction()) return fail("cannot write " + Text(file) + ": " + store::ErrorText(db));
+    if (!db.transaction()) return fail("无法写入 " + Text(file) + "：" + store::ErrorText(db));
 
     std::string error;
     bool appended = false;
@@ -341,10 +341,11 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
     if (error.empty() && !db.commit()) error = store::ErrorText(db);
     if (!error.empty()) {
         db.rollback();
-        return fail("cannot write " + Text(file) + ": " + error);
+        return fail("无法写入 " + Text(file) + "：" + error);
     }
     result.Outcome = StoreOutcome::Saved;
-    if (appended) result.Message = Text(file) + ": the table held no record; the settings were saved as its first row";
+    if (appended)
+        result.Message = Text(file) + "：表“" + std::string(kSettingsTable) + "”中原无记录；参数已保存为第一条记录";
     return result;
 }
 

@@ -76,11 +76,11 @@ std::string EnsureInstallationFolders(const fs::path& dataRoot)
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            problems.push_back("cannot create the folder " + folder.string() + ": " + ec.message());
+            problems.push_back("无法创建文件夹 " + folder.string() + "：" + ec.message());
             break;   // the folders inside it cannot be made either
         }
         if (!fs::is_directory(folder, ec)) {
-            problems.push_back(folder.string() + " exists but is not a folder");
+            problems.push_back(folder.string() + " 已存在，但不是文件夹");
             break;
         }
     }
@@ -99,11 +99,11 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     std::error_code ec;
     if (fs::exists(file, ec)) {
         if (::access(file.c_str(), R_OK) != 0) {
-            problems.push_back("cannot read " + file.string() + ": " + std::strerror(errno));
+            problems.push_back("无法读取 " + file.string() + "：" + std::strerror(errno));
         } else {
             QSettings ini(ToQ(file), QSettings::IniFormat);
             if (ini.status() != QSettings::NoError) {
-                problems.push_back(file.string() + " is not a readable settings file; the defaults are used");
+                problems.push_back(file.string() + " 不是可读的配置文件；使用默认设置");
             } else {
                 s.AccountUrl = IniText(ini, "accounts/url", "");
                 s.AccountUser = IniText(ini, "accounts/user", "");
@@ -116,8 +116,8 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.Caption = IniText(ini, "desk/caption", kDefaultCaption);
                 if (ini.contains(QStringLiteral("accounts/password")))
                     problems.push_back(file.string() +
-                                       ": [accounts] password is not read; keep the password in the file named by "
-                                       "credentials_file, readable by its owner only");
+                                       "：[accounts] 中的 password 不会被读取；请把密码保存在 credentials_file "
+                                       "指定的文件中，并只允许文件所有者读取");
             }
         }
     }
@@ -130,7 +130,7 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
         const QUrl url(ToQ(s.TutorialUrl), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != "http" && scheme != "https") || HasControlCharacter(s.TutorialUrl)) {
-            problems.push_back("[help] tutorial_url '" + s.TutorialUrl + "' is not an http:// or https:// address; it is ignored");
+            problems.push_back("[help] tutorial_url “" + s.TutorialUrl + "”不是 http:// 或 https:// 地址，已忽略");
             s.TutorialUrl.clear();
         }
     }
@@ -155,22 +155,22 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     }
 
     auto refuse = [&](const std::string& why) {
-        result.Message = "[accounts] url '" + s.AccountUrl + "': " + why;
+        result.Message = "[accounts] url “" + s.AccountUrl + "”：" + why;
         return result;
     };
-    if (HasControlCharacter(s.AccountUrl)) return refuse("contains a control character");
-    if (HasControlCharacter(s.AccountUser)) return refuse("the user name contains a control character");
-    if (HasControlCharacter(s.ServerPath)) return refuse("server_path contains a control character");
+    if (HasControlCharacter(s.AccountUrl)) return refuse("含有控制字符");
+    if (HasControlCharacter(s.AccountUser)) return refuse("用户名含有控制字符");
+    if (HasControlCharacter(s.ServerPath)) return refuse("server_path 含有控制字符");
 
     const QUrl url(ToQ(s.AccountUrl), QUrl::StrictMode);
-    if (!url.isValid()) return refuse("is not a valid address (" + ToStd(url.errorString()) + ")");
+    if (!url.isValid()) return refuse("不是有效的地址（" + ToStd(url.errorString()) + "）");
     const std::string scheme = ToStd(url.scheme().toLower());
     if (scheme != "ftp" && scheme != "ftps" && scheme != "sftp" && scheme != "file")
-        return refuse("only ftp://, ftps://, sftp:// and file:// addresses are supported");
+        return refuse("只支持 ftp://、ftps://、sftp:// 和 file:// 地址");
     if (!url.password().isEmpty())
-        return refuse("holds a password; keep it in the file named by credentials_file instead");
-    if (scheme != "file" && url.host().isEmpty()) return refuse("names no server");
-    if (url.hasQuery() || url.hasFragment()) return refuse("may not carry a query or a fragment");
+        return refuse("含有密码；请改为把密码保存在 credentials_file 指定的文件中");
+    if (scheme != "file" && url.host().isEmpty()) return refuse("没有指明服务器");
+    if (url.hasQuery() || url.hasFragment()) return refuse("不能带有查询参数（?）或片段（#）");
 
     QByteArray base = url.toEncoded();
     while (base.endsWith('/')) base.chop(1);
@@ -192,7 +192,7 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
     const fs::path file = Resolved(s, s.CredentialsFile);
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        result.Message = "cannot open the credentials file " + file.string() + ": " + std::strerror(errno);
+        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(errno);
         return result;
     }
     struct Closer {
@@ -203,18 +203,18 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
     // Checked on the open file itself, so the file read is the file judged.
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.Message = "cannot examine the credentials file " + file.string() + ": " + std::strerror(errno);
+        result.Message = "无法检查密码文件 " + file.string() + "：" + std::strerror(errno);
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.Message = "the credentials file " + file.string() + " is not a regular file";
+        result.Message = "密码文件 " + file.string() + " 不是普通文件";
         return result;
     }
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        result.Message = "the credentials file " + file.string() + " may be accessed by group or others (mode " +
-                         mode + "); it is not used. Restrict it with: chmod 600 " + file.string();
+        result.Message = "密码文件 " + file.string() + " 可被同组用户或其他用户访问（权限 " + mode +
+                         "），因此未使用。请用以下命令限制权限：chmod 600 " + file.string();
         return result;
     }
 
@@ -224,13 +224,13 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.Message = "cannot read the credentials file " + file.string() + ": " + std::strerror(errno);
+            result.Message = "无法读取密码文件 " + file.string() + "：" + std::strerror(errno);
             return result;
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > 65536) {
-            result.Message = "the credentials file " + file.string() + " is too long for a password";
+            result.Message = "密码文件 " + file.string() + " 过长，不像是一个密码";
             return result;
         }
     }

@@ -22,11 +22,11 @@ const char* SqlType(ColumnKind kind)
 const char* KindText(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Float: return "a number";
-    case ColumnKind::Integer: return "a 32-bit integer";
-    case ColumnKind::Boolean: return "a boolean (0 or 1)";
+    case ColumnKind::Float: return "数值";
+    case ColumnKind::Integer: return "32 位整数";
+    case ColumnKind::Boolean: return "布尔值（0 或 1）";
     }
-    return "a value";
+    return "值";
 }
 
 QString Quoted(const char* name)
@@ -117,7 +117,7 @@ std::string DescribeValue(const QVariant& v)
         if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
         return "'" + ToStd(text) + "'";
     }
-    if (v.metaType().id() == QMetaType::QByteArray) return "a binary value";
+    if (v.metaType().id() == QMetaType::QByteArray) return "二进制数据";
     return ToStd(v.toString());
 }
 
@@ -127,7 +127,7 @@ Connection::Connection(const std::filesystem::path& file)
     name_ = QStringLiteral("gensetlab-store-%1").arg(++counter);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     if (!db_->isValid()) {
-        openError_ = "the SQLite driver of Qt SQL is not available";
+        openError_ = "Qt SQL 的 SQLite 驱动不可用";
         return;
     }
     db_->setDatabaseName(ToQString(file));
@@ -145,19 +145,44 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(name_);
 }
 
-std::string ErrorText(const QSqlQuery& q)
+namespace {
+
+// What the user is most likely to meet, said in their language; the engine's
+// own text follows in parentheses so nothing of it is lost.
+struct EngineFailure {
+    int Code;
+    const char* Text;
+};
+constexpr EngineFailure kEngineFailures[] = {
+    {3, "没有访问权限"},          // SQLITE_PERM
+    {5, "数据库正被其他程序使用"},  // SQLITE_BUSY
+    {6, "数据库已被锁定"},        // SQLITE_LOCKED
+    {8, "数据库为只读"},          // SQLITE_READONLY
+    {10, "磁盘读写出错"},         // SQLITE_IOERR
+    {11, "数据库文件已损坏"},      // SQLITE_CORRUPT
+    {13, "磁盘已满"},             // SQLITE_FULL
+    {14, "无法打开数据库文件"},    // SQLITE_CANTOPEN
+    {26, "不是数据库文件"},        // SQLITE_NOTADB
+};
+
+std::string ErrorText(const QSqlError& e)
 {
-    const QSqlError e = q.lastError();
     const QString db = e.databaseText();
-    return ToStd(db.isEmpty() ? e.text() : db);
+    const std::string engine = ToStd(db.isEmpty() ? e.text() : db);
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;   // extended codes share the primary's low byte
+    if (numeric) {
+        for (const EngineFailure& f : kEngineFailures)
+            if (f.Code == code) return engine.empty() ? std::string(f.Text) : std::string(f.Text) + "（" + engine + "）";
+    }
+    return engine;
 }
 
-std::string ErrorText(const QSqlDatabase& db)
-{
-    const QSqlError e = db.lastError();
-    const QString text = e.databaseText();
-    return ToStd(text.isEmpty() ? e.text() : text);
-}
+}  // namespace
+
+std::string ErrorText(const QSqlQuery& q) { return ErrorText(q.lastError()); }
+
+std::string ErrorText(const QSqlDatabase& db) { return ErrorText(db.lastError()); }
 
 TableLookup LookUpTable(QSqlDatabase& db, const char* table)
 {

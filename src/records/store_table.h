@@ -38,7 +38,7 @@ struct Column {
 // SQL type a new table declares for a kind: REAL, INTEGER, BOOLEAN.
 const char* SqlType(ColumnKind kind);
 
-// "a number", "a 32-bit integer", "a boolean (0 or 1)" for messages.
+// "数值", "32 位整数", "布尔值（0 或 1）" for messages.
 const char* KindText(ColumnKind kind);
 
 // "name" as an SQL identifier.
@@ -77,7 +77,10 @@ private:
     std::string openError_;
 };
 
-// The error text of a failed query or database operation.
+// The error text of a failed query or database operation: for the usual
+// failures (not a database, damaged, locked, disk full ...) a Chinese
+// description followed by the engine's own text in parentheses, otherwise
+// the engine's text as it comes.
 std::string ErrorText(const QSqlQuery& q);
 std::string ErrorText(const QSqlDatabase& db);
 
@@ -172,7 +175,7 @@ int ReadColumns(const QSqlQuery& q, int first, std::span<const Column<Record>> c
     return -1;
 }
 
-// Describes a stored value for a message: 'abc', NULL, 3.5 ...
+// Describes a stored value for a message: 'abc', NULL, 3.5, 二进制数据 ...
 std::string DescribeValue(const QVariant& v);
 
 }  // namespace gl::store

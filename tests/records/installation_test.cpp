@@ -111,12 +111,12 @@ TEST(Installation, AccountSourceAddresses)
         {"sftp://lab.example.org:2222/", "home/lab/a b.db", "sftp://lab.example.org:2222/home/lab/a%20b.db", ""},
         {"file:///srv/accounts", "/Manage.db", "file:///srv/accounts/Manage.db", ""},
         {"FTP://Lab.example.org", "/m.db", "ftp://lab.example.org/m.db", ""},
-        {"http://lab.example.org", "/m.db", nullptr, "ftp://"},
-        {"ftp://teacher:secret@lab.example.org", "/m.db", nullptr, "password"},
-        {"ftp://lab.example.org", "/m.db\r\nDELE /m.db", nullptr, "control character"},
-        {"ftp://lab.example.org\n", "/m.db", nullptr, "control character"},
-        {"ftp://", "/m.db", nullptr, "no server"},
-        {"ftp://lab.example.org/?type=a", "/m.db", nullptr, "query"},
+        {"http://lab.example.org", "/m.db", nullptr, "只支持 ftp://"},
+        {"ftp://teacher:secret@lab.example.org", "/m.db", nullptr, "含有密码"},
+        {"ftp://lab.example.org", "/m.db\r\nDELE /m.db", nullptr, "server_path 含有控制字符"},
+        {"ftp://lab.example.org\n", "/m.db", nullptr, "含有控制字符"},
+        {"ftp://", "/m.db", nullptr, "没有指明服务器"},
+        {"ftp://lab.example.org/?type=a", "/m.db", nullptr, "查询参数"},
     };
     for (const Case& c : cases) {
         InstallationSettings s;
@@ -143,7 +143,7 @@ TEST(Installation, ProblemsOfTheFileAreReported)
     const InstallationLoad load = LoadInstallation(temp.Path());
     EXPECT_FALSE(load.Ok);
     EXPECT_TRUE(Contains(load.Message, "http://lab.example.org")) << load.Message;
-    EXPECT_TRUE(Contains(load.Message, "password is not read")) << load.Message;
+    EXPECT_TRUE(Contains(load.Message, "password 不会被读取")) << load.Message;
     EXPECT_TRUE(Contains(load.Message, "tutorial_url")) << load.Message;
     EXPECT_FALSE(Contains(load.Message, "hunter2")) << load.Message;
     EXPECT_EQ(load.Settings.TutorialUrl, "");

@@ -279,7 +279,8 @@ TEST(SettingsStore, MissingColumnLeavesThatDeviceOnFactorySettingsAndNamesIt)
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.Devices[0].Outcome, StoreOutcome::Failed);
     EXPECT_NE(r.Message().find(StoreFile(root, kDevices[0]).string()), std::string::npos) << r.Message();
-    EXPECT_NE(r.Message().find("\"KP\""), std::string::npos) << r.Message();
+    EXPECT_NE(r.Message().find("“KP”"), std::string::npos) << r.Message();
+    EXPECT_NE(r.Devices[0].Message.find("调速装置使用出厂参数运行"), std::string::npos) << r.Message();
     ExpectDeviceEquals(kDevices[0], p, Factory());
     for (std::size_t n = 1; n < std::size(kDevices); ++n) {
         EXPECT_EQ(r.Devices[n].Outcome, StoreOutcome::Loaded);
@@ -315,7 +316,7 @@ TEST(SettingsStore, UnconvertibleValueRefusesTheWholeDevice)
         EXPECT_EQ(r.Devices[c.Device].Outcome, StoreOutcome::Failed) << c.Column << " = " << c.Literal;
         const std::string& m = r.Devices[c.Device].Message;
         EXPECT_NE(m.find(d.File), std::string::npos) << m;
-        EXPECT_NE(m.find(std::string("\"") + c.Column + "\""), std::string::npos) << m;
+        EXPECT_NE(m.find(std::string("列“") + c.Column + "”"), std::string::npos) << m;
         ExpectDeviceEquals(d, p, Factory());
         const std::size_t other = (c.Device + 1) % std::size(kDevices);
         EXPECT_EQ(r.Devices[other].Outcome, StoreOutcome::Loaded);
@@ -371,6 +372,9 @@ TEST(SettingsStore, CorruptFileIsReportedAndNeverOverwritten)
     const SettingsStoreResult load = LoadAllSettings(p, root.Path());
     EXPECT_EQ(load.Devices[1].Outcome, StoreOutcome::Failed);
     EXPECT_NE(load.Devices[1].Message.find(file.string()), std::string::npos) << load.Devices[1].Message;
+    EXPECT_NE(load.Devices[1].Message.find("不是数据库文件（file is not a database）"), std::string::npos)
+        << load.Devices[1].Message;
+    EXPECT_NE(load.Devices[1].Message.find("励磁装置使用出厂参数运行"), std::string::npos) << load.Devices[1].Message;
     ExpectDeviceEquals(kDevices[1], p, Factory());
     ExpectDeviceEquals(kDevices[0], p, saved);
     ExpectDeviceEquals(kDevices[3], p, saved);
@@ -378,6 +382,7 @@ TEST(SettingsStore, CorruptFileIsReportedAndNeverOverwritten)
     const SettingsStoreResult save = SaveAllSettings(p, root.Path());
     EXPECT_FALSE(save.Ok());
     EXPECT_EQ(save.Devices[1].Outcome, StoreOutcome::Failed);
+    EXPECT_NE(save.Devices[1].Message.find("励磁装置参数未保存"), std::string::npos) << save.Devices[1].Message;
     EXPECT_EQ(save.Devices[2].Outcome, StoreOutcome::Saved);
     EXPECT_EQ(ReadBytes(file), junk);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
@@ -391,7 +396,7 @@ TEST(SettingsStore, MissingTableIsNamed)
     Plant p;
     const SettingsStoreResult r = LoadAllSettings(p, root.Path());
     EXPECT_EQ(r.Devices[2].Outcome, StoreOutcome::Failed);
-    EXPECT_NE(r.Devices[2].Message.find("参数设定"), std::string::npos) << r.Devices[2].Message;
+    EXPECT_NE(r.Devices[2].Message.find("没有表“参数设定”"), std::string::npos) << r.Devices[2].Message;
     ExpectDeviceEquals(kDevices[2], p, Factory());
 }
 
@@ -444,7 +449,7 @@ TEST(SettingsStore, FailedSaveOfOneDeviceChangesNothingInItsFile)
     SetDistinct(p, 2.0);
     const SettingsStoreResult r = SaveAllSettings(p, root.Path());
     EXPECT_EQ(r.Devices[2].Outcome, StoreOutcome::Failed);
-    EXPECT_NE(r.Devices[2].Message.find("\"自动复归\""), std::string::npos) << r.Devices[2].Message;
+    EXPECT_NE(r.Devices[2].Message.find("“自动复归”"), std::string::npos) << r.Devices[2].Message;
     EXPECT_EQ(r.Devices[3].Outcome, StoreOutcome::Saved);
     EXPECT_EQ(QuerySql(file, "SELECT 允许频差 FROM 参数设定")[0][0].toDouble(), saved.TqParam.AllowedFreqDiff);
 
