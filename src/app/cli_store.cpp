@@ -45,7 +45,7 @@ void Warn(ScenarioRunner& r, const std::string& text)
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        r.Err() << r.Location() << ": warning: " << text.substr(start, end - start) << '\n';
+        r.Err() << r.Location() << ": 警告：" << text.substr(start, end - start) << '\n';
         start = end + 1;
     }
 }
@@ -63,7 +63,7 @@ void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const
     }
     const SettingsStoreResult result =
         action == "load" ? LoadAllSettings(r.State(), root) : SaveAllSettings(r.State(), root);
-    if (!result.Ok()) StoreFailed("settings " + action + " failed:\n" + result.Message());
+    if (!result.Ok()) StoreFailed(std::string(action == "load" ? "读取" : "保存") + "装置参数失败：\n" + result.Message());
     if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
 }
 
@@ -110,7 +110,7 @@ void AddStoreCommands(ScenarioRunner& runner, const CliOptions& options)
         [root](ScenarioRunner& r, const std::vector<std::string>& a) {
             const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
             const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
-            if (!result.Ok) StoreFailed("record failed: " + result.Message);
+            if (!result.Ok) StoreFailed("数据记录失败：" + result.Message);
         }});
 
     // Wave records go to <root>/录波数据/ only when a data root was named, so
@@ -122,7 +122,7 @@ void AddStoreCommands(ScenarioRunner& runner, const CliOptions& options)
             auto samples = std::make_unique<WaveSamples>();
             SynthesizeWave(p.Wave.WaveRecord, *samples);
             const WaveFileWrite w = SaveWaveFile(WaveFolder(root), WaveFileClock(p), *samples);
-            if (!w.Ok) runner.Err() << runner.Location() << ": warning: wave record not written: " << w.Message << '\n';
+            if (!w.Ok) runner.Err() << runner.Location() << ": 警告：录波数据未写入：" << w.Message << '\n';
         });
     }
 }

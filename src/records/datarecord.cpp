@@ -129,17 +129,17 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
     DataRecordAppend result;
     const fs::path file = DataRecordPath(root);
     auto fail = [&](const std::string& why) {
-        result.Message = why + "; no record was written";
+        result.Message = why + "；未写入记录";
         return result;
     };
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return fail("cannot create the folder " + Text(file.parent_path()) + ": " + ec.message());
+    if (ec) return fail("无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message());
 
     store::Connection c(file);
-    if (!c.IsOpen()) return fail("cannot open " + Text(file) + ": " + c.OpenError());
+    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
     QSqlDatabase& db = c.Db();
-    if (!db.transaction()) return fail("cannot write " + Text(file) + ": " + store::ErrorText(db));
+    if (!db.transaction()) return fail("无法写入 " + Text(file) + "：" + store::ErrorText(db));
 
     std::string error;
     {
@@ -149,20 +149,20 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
         QSqlQuery insert(db);
         const store::TableLookup t = store::LookUpTable(db, kDataRecordTable);
         if (!t.Ok) {
-            error = "cannot read " + Text(file) + ": " + t.Error;
+            error = "无法读取 " + Text(file) + "：" + t.Error;
         } else if (!t.Exists) {
             if (!schema.prepare("CREATE TABLE " + table + " (" + store::Quoted(kDataRecordKeyColumn) +
                                 " INTEGER PRIMARY KEY AUTOINCREMENT, " + time + " TEXT, " +
                                 store::ColumnDefinitions(kColumns) + ")") ||
                 !schema.exec())
-                error = "cannot create the table in " + Text(file) + ": " + store::ErrorText(schema);
+                error = "无法在 " + Text(file) + " 中创建表“" + std::string(kDataRecordTable) + "”：" + store::ErrorText(schema);
         } else if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns)) {
-            error = Text(file) + ": the table \"" + kDataRecordTable + "\" has no column \"" + missing + "\"";
+            error = Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”";
         } else if (!Has(t.Columns, kDataRecordTimeColumn)) {
             // A table made elsewhere without a time stamp gets one; its rows keep an empty stamp.
             if (!schema.prepare("ALTER TABLE " + table + " ADD COLUMN " + time + " TEXT") || !schema.exec())
-                error = "cannot add the column \"" + std::string(kDataRecordTimeColumn) + "\" to " + Text(file) +
-                        ": " + store::ErrorText(schema);
+                error = "无法在 " + Text(file) + " 中添加列“" + std::string(kDataRecordTimeColumn) +
+                        "”：" + store::ErrorText(schema);
         }
 
         if (error.empty()) {
@@ -170,18 +170,18 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
             for (std::size_t i = 0; i < kColumns.size(); ++i) marks += ", ?";
             if (!insert.prepare("INSERT INTO " + table + " (" + time + ", " + store::ColumnList(kColumns) +
                                 ") VALUES (" + marks + ")")) {
-                error = "cannot write " + Text(file) + ": " + store::ErrorText(insert);
+                error = "无法写入 " + Text(file) + "：" + store::ErrorText(insert);
             } else {
                 insert.addBindValue(QString::fromStdString(record.TimeStamp));
                 store::BindColumns(insert, kColumns, record);
-                if (!insert.exec()) error = "cannot write " + Text(file) + ": " + store::ErrorText(insert);
+                if (!insert.exec()) error = "无法写入 " + Text(file) + "：" + store::ErrorText(insert);
                 else result.Key = insert.lastInsertId().toLongLong();
             }
         }
         schema.finish();
         insert.finish();
     }
-    if (error.empty() && !db.commit()) error = "cannot write " + Text(file) + ": " + store::ErrorText(db);
+    if (error.empty() && !db.commit()) error = "无法写入 " + Text(file) + "：" + store::ErrorText(db);
     if (!error.empty()) {
         db.rollback();
         result.Key = 0;
@@ -198,7 +198,7 @@ DataRecordRead ReadDataRecords(const fs::path& root)
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
     if (ec) {
-        result.Message = "cannot look for " + Text(file) + ": " + ec.message();
+        result.Message = "无法查看 " + Text(file) + " 是否存在：" + ec.message();
         return result;
     }
     if (!exists) {
@@ -208,12 +208,12 @@ DataRecordRead ReadDataRecords(const fs::path& root)
 
     store::Connection c(file);
     if (!c.IsOpen()) {
-        result.Message = "cannot open " + Text(file) + ": " + c.OpenError();
+        result.Message = "无法打开 " + Text(file) + "：" + c.OpenError();
         return result;
     }
     const store::TableLookup t = store::LookUpTable(c.Db(), kDataRecordTable);
     if (!t.Ok) {
-        result.Message = "cannot read " + Text(file) + ": " + t.Error;
+        result.Message = "无法读取 " + Text(file) + "：" + t.Error;
         return result;
     }
     if (!t.Exists) {
@@ -221,7 +221,7 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         return result;
     }
     if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns)) {
-        result.Message = Text(file) + ": the table \"" + kDataRecordTable + "\" has no column \"" + missing + "\"";
+        result.Message = Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”";
         return result;
     }
 
@@ -231,7 +231,7 @@ DataRecordRead ReadDataRecords(const fs::path& root)
     if (!q.prepare("SELECT rowid, " + time + ", " + store::ColumnList(kColumns) + " FROM " +
                    store::Quoted(kDataRecordTable) + " ORDER BY rowid") ||
         !q.exec()) {
-        result.Message = "cannot read " + Text(file) + ": " + store::ErrorText(q);
+        result.Message = "无法读取 " + Text(file) + "：" + store::ErrorText(q);
         return result;
     }
     std::vector<DataRecord> rows;
@@ -242,16 +242,16 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         if (!stamp.isNull()) r.TimeStamp = stamp.toString().toStdString();
         const int bad = store::ReadColumns(q, 2, kColumns, r);
         if (bad >= 0) {
-            result.Message = Text(file) + ": record " + std::to_string(r.Key) + ", column \"" +
-                             kColumns[static_cast<std::size_t>(bad)].Name + "\" holds " +
-                             store::DescribeValue(q.value(2 + bad)) + ", not " +
+            result.Message = Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的列“" +
+                             kColumns[static_cast<std::size_t>(bad)].Name + "”的值为 " +
+                             store::DescribeValue(q.value(2 + bad)) + "，不是" +
                              store::KindText(kColumns[static_cast<std::size_t>(bad)].Kind());
             return result;
         }
         rows.push_back(std::move(r));
     }
     if (q.lastError().isValid()) {
-        result.Message = "cannot read " + Text(file) + ": " + store::ErrorText(q);
+        result.Message = "无法读取 " + Text(file) + "：" + store::ErrorText(q);
         return result;
     }
     result.Ok = true;

@@ -66,7 +66,8 @@ TEST(CliStore, SettingsSaveAndLoadThroughTheStoresKeepingFactoryAndZero)
                                 "expect T_TSPARAM.Kp == 3.5\n"
                                 "expect T_TSPARAM.RunMode == 0\n");
     EXPECT_EQ(o.Code, kScenarioOk) << o.Err;
-    EXPECT_NE(o.Err.find("t.scn:1: warning:"), std::string::npos) << o.Err;   // the stores were created
+    EXPECT_NE(o.Err.find("t.scn:1: 警告："), std::string::npos) << o.Err;   // the stores were created
+    EXPECT_NE(o.Err.find("调速装置.db 不存在，已按出厂参数新建"), std::string::npos) << o.Err;
     for (const char* f : {"调速装置.db", "励磁装置.db", "同期装置.db", "保护装置.db"})
         EXPECT_TRUE(std::filesystem::exists(DatabaseFolder(root.Path()) / f)) << f;
 }
@@ -88,7 +89,7 @@ TEST(CliStore, StoreErrorFailsTheScenarioNamingTheLineAndTheFile)
     WriteBytes(DatabaseFolder(root.Path()) / "同期装置.db", std::string(2048, '#'));
     Outcome o = RunScript(root.Path(), "step 1\nsettings load\nprint QF1Closed\n");
     EXPECT_EQ(o.Code, kScenarioFailed);
-    EXPECT_NE(o.Err.find("t.scn:2:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("t.scn:2: 读取装置参数失败："), std::string::npos) << o.Err;
     EXPECT_NE(o.Err.find("同期装置.db"), std::string::npos) << o.Err;
     EXPECT_EQ(o.Out, "");   // the scenario stopped at the failing line
 
@@ -98,7 +99,7 @@ TEST(CliStore, StoreErrorFailsTheScenarioNamingTheLineAndTheFile)
     WriteBytes(DatabaseFolder(root.Path()) / "数据记录.db", std::string(2048, '#'));
     o = RunScript(root.Path(), "record\n");
     EXPECT_EQ(o.Code, kScenarioFailed);
-    EXPECT_NE(o.Err.find("t.scn:1:"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("t.scn:1: 数据记录失败："), std::string::npos) << o.Err;
     EXPECT_NE(o.Err.find("数据记录.db"), std::string::npos) << o.Err;
 }
 

@@ -178,13 +178,14 @@ TEST(DataRecords, TableLackingAColumnTakesNoRowAndNamesTheColumn)
 
     const DataRecordAppend a = AppendDataRecord(root.Path(), Snapshot(1), "b");
     EXPECT_FALSE(a.Ok);
-    EXPECT_NE(a.Message.find("\"频差\""), std::string::npos) << a.Message;
+    EXPECT_NE(a.Message.find("列“频差”"), std::string::npos) << a.Message;
+    EXPECT_NE(a.Message.find("未写入记录"), std::string::npos) << a.Message;
     EXPECT_NE(a.Message.find(file.string()), std::string::npos) << a.Message;
     EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM 数据记录")[0][0].toInt(), 1);
 
     const DataRecordRead read = ReadDataRecords(root.Path());
     EXPECT_FALSE(read.Ok);
-    EXPECT_NE(read.Message.find("\"频差\""), std::string::npos) << read.Message;
+    EXPECT_NE(read.Message.find("列“频差”"), std::string::npos) << read.Message;
 }
 
 TEST(DataRecords, UnconvertibleValueFailsTheReadAndNamesRowAndColumn)
@@ -195,8 +196,8 @@ TEST(DataRecords, UnconvertibleValueFailsTheReadAndNamesRowAndColumn)
     const DataRecordRead read = ReadDataRecords(root.Path());
     EXPECT_FALSE(read.Ok);
     EXPECT_TRUE(read.Rows.empty());
-    EXPECT_NE(read.Message.find("record 2"), std::string::npos) << read.Message;
-    EXPECT_NE(read.Message.find("\"励磁运行方式\""), std::string::npos) << read.Message;
+    EXPECT_NE(read.Message.find("第 2 条记录"), std::string::npos) << read.Message;
+    EXPECT_NE(read.Message.find("列“励磁运行方式”的值为 'x'"), std::string::npos) << read.Message;
 }
 
 TEST(DataRecords, TableMadeElsewhereWithoutKeyOrTimeStampGetsAStamp)
