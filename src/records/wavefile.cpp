@@ -117,7 +117,7 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
     std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
     const int fd = ::mkstemp(name.get());
     if (fd < 0) {
-        result.Message = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+        result.Message = "无法在 " + folder.string() + " 中创建文件：" + std::strerror(errno);
         return result;
     }
     const std::filesystem::path temp = name.get();
@@ -125,7 +125,7 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
         FdCloser closer{fd};
         ::fchmod(fd, 0644);
         if (!WriteAll(fd, FormatWaveFile(samples)) || ::fsync(fd) != 0) {
-            result.Message = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            result.Message = "无法写入 " + temp.string() + "：" + std::strerror(errno);
             std::filesystem::remove(temp, ec);
             return result;
         }
@@ -142,11 +142,11 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
             return result;
         }
         if (named == NameResult::Failed) {
-            result.Message = "cannot name the record " + target.string() + ": " + std::strerror(errno);
+            result.Message = "无法把录波数据命名为 " + target.string() + "：" + std::strerror(errno);
             break;
         }
     }
-    if (result.Message.empty()) result.Message = "too many records named " + base;
+    if (result.Message.empty()) result.Message = "以 " + base + " 命名的录波数据过多，未能保存";
     std::filesystem::remove(temp, ec);
     return result;
 }
@@ -193,15 +193,15 @@ WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
         std::string_view line = lines[static_cast<std::size_t>(n)];
         std::string_view field;
         auto bad = [&](const std::string& why) {
-            return WaveParse{WaveParseStatus::Malformed, "line " + std::to_string(n + 1) + ": " + why};
+            return WaveParse{WaveParseStatus::Malformed, "第 " + std::to_string(n + 1) + " 行：" + why};
         };
         // The line number is only skipped: the index of a point is its line.
-        if (!TakeField(line, field)) return bad("no line number");
+        if (!TakeField(line, field)) return bad("缺少行号");
         for (int c = 0; c < kWaveChannels; ++c) {
             long v = 0;
-            if (!TakeField(line, field)) return bad("channel " + std::to_string(c + 1) + " missing");
-            if (!ParseInt(field, v)) return bad("'" + std::string(field) + "' is not an integer");
-            if (v < -32768 || v > 32767) return bad(std::to_string(v) + " is outside the 16-bit range");
+            if (!TakeField(line, field)) return bad("缺少第 " + std::to_string(c + 1) + " 通道的数据");
+            if (!ParseInt(field, v)) return bad("“" + std::string(field) + "”不是整数");
+            if (v < -32768 || v > 32767) return bad(std::to_string(v) + " 超出 16 位整数的范围（-32768～32767）");
             parsed->Samples[c][n] = static_cast<int16_t>(v);
         }
         // Whatever follows the ninth sample's comma is not read.
@@ -214,7 +214,7 @@ WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {WaveParseStatus::Malformed, "cannot open " + path.string()};
+    if (!in) return {WaveParseStatus::Malformed, "无法打开 " + path.string()};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseWaveFile(text.str(), out);

@@ -91,7 +91,8 @@ TEST_F(WaveFileTest, FolderThatCannotExistFailsWithAMessage)
     std::ofstream(folder_ / "plain-file") << "x";
     const WaveFileWrite w = SaveWaveFile(folder_ / "plain-file" / "录波数据", clock_, *samples_);
     EXPECT_FALSE(w.Ok);
-    EXPECT_NE(w.Message.find("cannot create"), std::string::npos) << w.Message;
+    EXPECT_NE(w.Message.find("无法在 " + (folder_ / "plain-file" / "录波数据").string() + " 中创建文件"), std::string::npos)
+        << w.Message;
 }
 
 TEST_F(WaveFileTest, ParseLimitsAndRefusals)
@@ -101,11 +102,11 @@ TEST_F(WaveFileTest, ParseLimitsAndRefusals)
         {Lines(199), WaveParseStatus::TooShort, 0, ""},
         {Lines(200), WaveParseStatus::Loaded, 200, ""},
         {Lines(5000), WaveParseStatus::Loaded, 4000, ""},
-        {Lines(150) + "151,0,0,x,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "line 151"},
-        {Lines(150) + "151,0,0,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "channel 9"},
-        {Lines(150) + "151,0,0,40000,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "16-bit"},
-        {Lines(250, "1,0,0,0,0,0,0,0,0,0"), WaveParseStatus::Malformed, 0, "line 1"},
-        {Lines(250, "no comma at all"), WaveParseStatus::Malformed, 0, "line 1"},
+        {Lines(150) + "151,0,0,x,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "第 151 行：“x”不是整数"},
+        {Lines(150) + "151,0,0,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "第 151 行：缺少第 9 通道"},
+        {Lines(150) + "151,0,0,40000,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::Malformed, 0, "40000 超出 16 位整数"},
+        {Lines(250, "1,0,0,0,0,0,0,0,0,0"), WaveParseStatus::Malformed, 0, "第 1 行：缺少第 9 通道"},
+        {Lines(250, "no comma at all"), WaveParseStatus::Malformed, 0, "第 1 行：缺少行号"},
         // The line number is skipped unread, and so is text after the ninth sample.
         {Lines(250, "x,0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
         {Lines(250, ",0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
