@@ -39,7 +39,7 @@ PrivateTempFile PrivateTempFile::Create(const std::string& stem, std::string& er
     // mkstemp creates the file exclusively with mode 0600 whatever the umask.
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        error = std::string("cannot create a temporary file in ") + folder.string() + ": " + std::strerror(errno);
+        error = "无法在 " + folder.string() + " 中创建临时文件：" + std::strerror(errno);
         return {};
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR);

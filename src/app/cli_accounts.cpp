@@ -26,7 +26,7 @@ int Usage()
                  "       gensetlab-cli accounts passwd FILE NAME\n"
                  "       gensetlab-cli accounts list FILE\n"
                  "       gensetlab-cli accounts check NAME\n"
-                 "Passwords are read from standard input (one line; not echoed on a terminal).\n";
+                 "密码从标准输入读取（一行；在终端上输入时不回显）。\n";
     return 2;
 }
 
@@ -80,7 +80,7 @@ std::optional<std::string> ReadNewPassword(std::string& error)
 {
     auto first = ReadLine("新密码：");
     if (!first) {
-        error = "no password on standard input";
+        error = "标准输入中没有密码";
         return std::nullopt;
     }
     if (Interactive()) {
@@ -98,7 +98,7 @@ int Init(const std::vector<std::string>& args)
     if (args.size() != 2) return Usage();
     const AccountDbResult created = CreateAccountDatabase(args[1]);
     if (!created.Ok) return Fail(created.Message);
-    std::cout << "created " << args[1] << "\n";
+    std::cout << "已创建 " << args[1] << "\n";
     return 0;
 }
 
@@ -114,25 +114,25 @@ int Add(const std::vector<std::string>& args)
             user.School = value;
         } else if (args[i] == "--rights") {
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), user.Rights);
-            if (ec != std::errc() || end != value.data() + value.size()) return Fail("--rights needs an integer");
+            if (ec != std::errc() || end != value.data() + value.size()) return Fail("--rights 后面应是一个整数");
         } else {
             return Usage();
         }
     }
-    if (user.Account.empty()) return Fail("the account name is empty");
+    if (user.Account.empty()) return Fail("账号名为空");
 
     std::vector<T_LOGINUSER> rows;
     if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
     for (const T_LOGINUSER& row : rows)
-        if (row.Account == user.Account) return Fail("account '" + user.Account + "' exists; use passwd");
+        if (row.Account == user.Account) return Fail("账号“" + user.Account + "”已存在；修改密码请用 passwd");
 
     std::string error;
     auto password = ReadNewPassword(error);
     if (!password) return Fail(error);
     user.Password = HashPassword(*password);
-    if (user.Password.empty()) return Fail("cannot hash the password (out of memory)");
+    if (user.Password.empty()) return Fail("无法计算密码散列（内存不足）");
     if (auto added = AddAccountRow(args[1], user); !added.Ok) return Fail(added.Message);
-    std::cout << "added " << user.Account << "\n";
+    std::cout << "已添加 " << user.Account << "\n";
     return 0;
 }
 
@@ -143,11 +143,11 @@ int Passwd(const std::vector<std::string>& args)
     auto password = ReadNewPassword(error);
     if (!password) return Fail(error);
     const std::string hash = HashPassword(*password);
-    if (hash.empty()) return Fail("cannot hash the password (out of memory)");
+    if (hash.empty()) return Fail("无法计算密码散列（内存不足）");
     int changed = 0;
     if (auto set = SetAccountPassword(args[1], args[2], hash, changed); !set.Ok) return Fail(set.Message);
-    if (changed == 0) return Fail(std::string(kTextPasswordNotChanged) + " no account '" + args[2] + "'");
-    std::cout << kTextPasswordChanged << " (" << changed << (changed == 1 ? " row)\n" : " rows)\n");
+    if (changed == 0) return Fail(std::string(kTextPasswordNotChanged) + "没有账号“" + args[2] + "”");
+    std::cout << kTextPasswordChanged << "（修改了 " << changed << " 条记录）\n";
     return 0;
 }
 
@@ -160,7 +160,7 @@ int List(const std::vector<std::string>& args)
     std::cout << "账号\t学校\t权限\t密码\n";
     for (const T_LOGINUSER& row : rows)
         std::cout << row.Account << '\t' << row.School << '\t' << row.Rights << '\t'
-                  << (IsPasswordHash(row.Password) ? "argon2" : "plain text") << '\n';
+                  << (IsPasswordHash(row.Password) ? "argon2" : "明文") << '\n';
     return 0;
 }
 
@@ -173,7 +173,7 @@ int Check(const std::vector<std::string>& args, const CliOptions& options)
     const AccountSourceResult source = ResolveAccountSource(installation.Settings);
     if (!source.Ok) return Fail(source.Message);
     auto password = ReadLine("用户密码：");
-    if (!password) return Fail("no password on standard input");
+    if (!password) return Fail("标准输入中没有密码");
 
     AccountDownload download = DownloadAccountFile(source.Endpoint);
     if (!download.Result.Ok()) return Fail(download.Result.Message);

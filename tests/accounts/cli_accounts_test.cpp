@@ -37,7 +37,9 @@ TEST_F(CliAccountsTest, InitAddListPasswd)
     r = Cli({"add", Db(), "Teacher", "--school", "电力学院", "--rights", "9"}, "pw-One\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     ASSERT_EQ(Cli({"add", Db(), "teacher"}, "pw-two").ExitCode, 0);  // last line without newline
-    EXPECT_EQ(Cli({"add", Db(), "Teacher"}, "again\n").ExitCode, 1);  // exists
+    r = Cli({"add", Db(), "Teacher"}, "again\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("账号“Teacher”已存在"), std::string::npos) << r.Err;
     EXPECT_NE(Cli({"add", Db(), "x", "--rights", "9a"}, "p\n").ExitCode, 0);
     EXPECT_NE(Cli({"add", Db(), "y"}, "").ExitCode, 0);  // no password given
 
@@ -65,7 +67,10 @@ TEST_F(CliAccountsTest, InitAddListPasswd)
 
     r = Cli({"passwd", Db(), "old"}, "hashed-now\n");
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_EQ(Cli({"passwd", Db(), "OLD"}, "x\n").ExitCode, 1);
+    EXPECT_EQ(r.Out, "修改密码成功！（修改了 1 条记录）\n");
+    r = Cli({"passwd", Db(), "OLD"}, "x\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("修改密码失败！没有账号“OLD”"), std::string::npos) << r.Err;
     ASSERT_TRUE(ReadAccountRows(Db(), rows).Ok);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(PasswordMatches(rows[2].Password, "hashed-now"));
