@@ -250,7 +250,8 @@ void ScenarioRunner::AddBuiltins()
         [](ScenarioRunner& r, const std::vector<std::string>& a) {
             SystemVoltageEntry e = SystemVoltageEditExit(a[0]);
             if (e.Message == kSystemVoltageNotNumberMessage) Malformed("'" + a[0] + "': " + e.Message);
-            if (!e.Message.empty()) r.err_ << "warning: " << e.Message << ", the entry reads " << e.Text << '\n';
+            if (!e.Message.empty())
+                r.err_ << r.currentLocation_ << ": 警告：" << e.Message << "，输入框恢复为 " << e.Text << '\n';
             ApplySystemVoltage(r.State(), e.Text);
         }});
 
