@@ -4,18 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "panel/device_widgets.h"
+
 namespace gl {
 
 namespace {
-
-const RGB kFieldColour{224, 255, 0};
-const RGB kClockColour{0, 252, 0};
-constexpr const char* kValueFont = "楷体";
-constexpr const char* kChoiceFont = "微软雅黑";
-constexpr int kValueFontSize = 22;
-constexpr int kChoiceFontSize = 18;
-constexpr const char* kPlateOn = "图形/压板投.bmp";
-constexpr const char* kPlateOff = "图形/压板退.bmp";
 
 struct PageRow {
     const char* Background;
@@ -88,12 +81,6 @@ struct PlateRow {
 
 constexpr int kPlatePage = 4;
 constexpr int kPlateSize = 40;
-
-// The table's initial text, as many zeros after the point as the field shows.
-std::string ZeroText(int decimals)
-{
-    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
-}
 
 }  // namespace
 
@@ -174,68 +161,21 @@ ScreenTables BuildLcTables(Plant& p)
         t.Pages[i].Title = kPages[i].Title;
     }
 
-    for (const ButtonRow& b : kButtons) {
-        BUTTONDATA d;
-        d.Text = b.Text;
-        d.Top = b.Top;
-        d.Left = b.Left;
-        d.Height = b.Height;
-        d.Width = b.Width;
-        d.Id = b.Id;
-        t.Pages[b.Page].Buttons.push_back(std::move(d));
-    }
-
-    for (const ChoiceRow& c : choices) {
-        COMBOBOXDATA d;
-        d.Items = c.Items;
-        d.FontName = kChoiceFont;
-        d.Caption = c.Caption;
-        d.Top = c.Top;
-        d.Left = c.Left;
-        d.Color = kFieldColour;
-        d.FontSize = kChoiceFontSize;
-        d.Tag = c.Tag;
-        d.ItemCount = static_cast<int>(c.Items.size());
-        d.Clickable = c.Clickable;
-        d.Bound = c.Bound;
-        t.Pages[c.Page].Choices.push_back(std::move(d));
-    }
-
-    for (const ValueRow& v : values) {
-        VALUEDATA d;
-        d.Text = ZeroText(v.Decimals);
-        d.FontName = kValueFont;
-        d.Caption = v.Caption;
-        d.Top = v.Top;
-        d.Left = v.Left;
-        d.Color = kFieldColour;
-        d.FontSize = kValueFontSize;
-        d.Decimals = v.Decimals;
-        d.Tag = v.Tag;
-        d.Editable = v.Editable;
-        d.Bound = v.Bound;
-        t.Pages[v.Page].Values.push_back(std::move(d));
-    }
-
-    for (const PlateRow& pl : plates) {
-        IMAGEDATA d;
-        d.OnPicture = kPlateOn;
-        d.OffPicture = kPlateOff;
-        d.Caption = pl.Caption;
-        d.Top = pl.Top;
-        d.Left = pl.Left;
-        d.Height = kPlateSize;
-        d.Width = kPlateSize;
-        d.Tag = pl.Tag;
-        d.Clickable = true;
-        d.Bound = pl.Bound;
-        t.Pages[kPlatePage].Images.push_back(std::move(d));
-    }
+    for (const ButtonRow& b : kButtons)
+        t.Pages[b.Page].Buttons.push_back(MakeButton(b.Text, b.Top, b.Left, b.Height, b.Width, b.Id));
+    for (const ChoiceRow& c : choices)
+        t.Pages[c.Page].Choices.push_back(MakeChoice(c.Caption, c.Items, *c.Bound, c.Top, c.Left, c.Tag, c.Clickable));
+    for (const ValueRow& v : values)
+        t.Pages[v.Page].Values.push_back(MakeValue(v.Caption, *v.Bound, v.Decimals, v.Top, v.Left, v.Tag, v.Editable));
+    for (const PlateRow& pl : plates)
+        t.Pages[kPlatePage].Images.push_back(
+            MakePicture(pl.Caption, kPlateOnPicture, kPlateOffPicture, *pl.Bound, pl.Top, pl.Left, kPlateSize, pl.Tag, true));
 
     GRAPHICGROUP& main = t.Pages[0];
     main.HasClock = true;
-    main.Date = DATEDATA{kValueFont, "2019/05/23", 451, 595, kClockColour, 14};
-    main.Time = TIMEDATA{kValueFont, "13/56/13", 451, 695, kClockColour, 14};
+    main.Date = MakeClockLabel("2019/05/23", 451, 595);
+    main.Time = MakeClockLabel("13/56/13", 451, 695);
+    main.Date.FontSize = main.Time.FontSize = 14;  // smaller than the other screens' clocks
     return t;
 }
 

@@ -2,80 +2,15 @@
 
 #include <cmath>
 
+#include "panel/device_widgets.h"
+
 namespace gl {
 
 namespace {
 
-constexpr RGB kFieldColour{224, 255, 0};
-constexpr RGB kClockColour{0, 252, 0};
-const char* const kValueFont = "楷体";
-const char* const kChoiceFont = "微软雅黑";
-constexpr int kValueFontSize = 22;
-constexpr int kChoiceFontSize = 18;
-constexpr int kClockFontSize = 16;
-
 constexpr double kNeedlePivotX = 522.0;
 constexpr double kNeedlePivotY = 292.0;
 constexpr double kNeedleLength = 125.0;
-
-BUTTONDATA Button(const char* text, int top, int left, int height, int width, int id)
-{
-    BUTTONDATA b;
-    b.Text = text;
-    b.Top = top;
-    b.Left = left;
-    b.Height = height;
-    b.Width = width;
-    b.Id = id;
-    return b;
-}
-
-COMBOBOXDATA Choice(const char* caption, std::vector<std::string> items, int* bound, int top, int left,
-                    int tag, bool clickable)
-{
-    COMBOBOXDATA c;
-    c.ItemCount = static_cast<int>(items.size());
-    c.Items = std::move(items);
-    c.FontName = kChoiceFont;
-    c.Caption = caption;
-    c.Top = top;
-    c.Left = left;
-    c.Color = kFieldColour;
-    c.FontSize = kChoiceFontSize;
-    c.Tag = tag;
-    c.Clickable = clickable;
-    c.Bound = bound;
-    return c;
-}
-
-VALUEDATA Value(const char* caption, double* bound, int decimals, int top, int left, int tag, bool editable)
-{
-    VALUEDATA v;
-    v.Text = decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
-    v.FontName = kValueFont;
-    v.Caption = caption;
-    v.Top = top;
-    v.Left = left;
-    v.Color = kFieldColour;
-    v.FontSize = kValueFontSize;
-    v.Decimals = decimals;
-    v.Tag = tag;
-    v.Editable = editable;
-    v.Bound = bound;
-    return v;
-}
-
-DATEDATA ClockLabel(const char* placeholder, int top, int left)
-{
-    DATEDATA c;
-    c.FontName = kValueFont;
-    c.Text = placeholder;
-    c.Top = top;
-    c.Left = left;
-    c.Color = kClockColour;
-    c.FontSize = kClockFontSize;
-    return c;
-}
 
 }  // namespace
 
@@ -92,45 +27,45 @@ ScreenTables BuildTsTables(Plant& p)
     main.Background = "图形/调速主界面.bmp";
     main.Title = "调速装置 主界面";
     main.Buttons = {
-        Button("参数设置", 195, 646, 45, 153, 0),
-        Button("一键启机", 264, 646, 45, 153, 1),
-        Button("增速", 327, 706, 45, 93, 2),
-        Button("减速", 386, 706, 45, 93, 3),
+        MakeButton("参数设置", 195, 646, 45, 153, 0),
+        MakeButton("一键启机", 264, 646, 45, 153, 1),
+        MakeButton("增速", 327, 706, 45, 93, 2),
+        MakeButton("减速", 386, 706, 45, 93, 3),
     };
     main.Choices = {
-        Choice("运行状态显示", {"停止", "启动"}, &d.Running, 172, 145, 0, false),
-        Choice("运行方式显示", {"开环", "闭环"}, &s.RunMode, 222, 145, 1, false),
-        Choice("控制方式显示", {"就地", "远方"}, &s.ControlMode, 273, 145, 2, false),
-        Choice("告警", {" ", "超速告警"}, &d.OverspeedAlarm, 324, 145, 3, false),
+        MakeChoice("运行状态显示", {"停止", "启动"}, d.Running, 172, 145, 0, false),
+        MakeChoice("运行方式显示", {"开环", "闭环"}, s.RunMode, 222, 145, 1, false),
+        MakeChoice("控制方式显示", {"就地", "远方"}, s.ControlMode, 273, 145, 2, false),
+        MakeChoice("告警", {" ", "超速告警"}, d.OverspeedAlarm, 324, 145, 3, false),
     };
     main.Values = {
-        Value("CS", &d.ControlSignal, 3, 393, 94, 0, false),
-        Value("实际转速", &p.GeneratorSpeed, 0, 324, 419, 1, false),
-        Value("给定转速", &d.SpeedSetpoint, 0, 373, 419, 2, false),
-        Value("功角", &d.PowerAngle, 1, 422, 419, 3, false),
+        MakeValue("CS", d.ControlSignal, 3, 393, 94, 0, false),
+        MakeValue("实际转速", p.GeneratorSpeed, 0, 324, 419, 1, false),
+        MakeValue("给定转速", d.SpeedSetpoint, 0, 373, 419, 2, false),
+        MakeValue("功角", d.PowerAngle, 1, 422, 419, 3, false),
     };
     main.HasClock = true;
-    main.Date = ClockLabel("2019/05/23", 451, 575);
-    main.Time = ClockLabel("13/56/13", 451, 695);
+    main.Date = MakeClockLabel("2019/05/23", 451, 575);
+    main.Time = MakeClockLabel("13/56/13", 451, 695);
 
     GRAPHICGROUP& params = t.Pages[kTsParameterPage];
     params.Background = "图形/调速系统参数界面.bmp";
     params.Title = "调速系统参数设置";
     params.Buttons = {
-        Button("调速实验", 371, 98, 51, 174, 4),
-        Button("系统设置", 371, 530, 51, 174, 5),
-        Button("参数设置返回", 0, 699, 39, 100, 6),
+        MakeButton("调速实验", 371, 98, 51, 174, 4),
+        MakeButton("系统设置", 371, 530, 51, 174, 5),
+        MakeButton("参数设置返回", 0, 699, 39, 100, 6),
     };
     params.Choices = {
-        Choice("运行方式", {"开环", "闭环"}, &s.RunMode, 134, 260, 4, true),
-        Choice("控制方式", {"就地", "远方"}, &s.ControlMode, 207, 260, 5, true),
+        MakeChoice("运行方式", {"开环", "闭环"}, s.RunMode, 134, 260, 4, true),
+        MakeChoice("控制方式", {"就地", "远方"}, s.ControlMode, 207, 260, 5, true),
     };
     params.Values = {
-        Value("KP", &s.Kp, 2, 129, 543, 4, true),
-        Value("Ti", &s.Ti, 2, 171, 543, 5, true),
-        Value("Td", &s.Td, 2, 213, 543, 6, true),
-        Value("额定转速", &s.RatedSpeed, 0, 255, 543, 7, true),
-        Value("功角补偿", &s.AngleCompensation, 2, 294, 543, 8, true),
+        MakeValue("KP", s.Kp, 2, 129, 543, 4, true),
+        MakeValue("Ti", s.Ti, 2, 171, 543, 5, true),
+        MakeValue("Td", s.Td, 2, 213, 543, 6, true),
+        MakeValue("额定转速", s.RatedSpeed, 0, 255, 543, 7, true),
+        MakeValue("功角补偿", s.AngleCompensation, 2, 294, 543, 8, true),
     };
     return t;
 }

@@ -1,5 +1,11 @@
 #include "protection/bh_interface.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "panel/device_widgets.h"
+
 namespace gl {
 
 const BhButtonRow kBhButtons[kBhButtonCount] = {
@@ -40,9 +46,6 @@ int BhButtonPage(int id)
 
 namespace {
 
-constexpr RGB kFieldColour{224, 255, 0};
-constexpr int kValueFontSize = 22;
-constexpr int kChoiceFontSize = 18;
 constexpr int kPictureSize = 40;
 
 struct PageHead {
@@ -72,66 +75,27 @@ public:
 
     void Lamp(int page, const char* name, bool& bound, int top, int left, int tag)
     {
-        Picture(page, name, "图形/指示灯亮.bmp", "图形/指示灯灭.bmp", bound, top, left, tag, false);
+        t_.Pages[page].Images.push_back(
+            MakePicture(name, kLampOnPicture, kLampOffPicture, bound, top, left, kPictureSize, tag, false));
     }
 
     void Plate(int page, const char* name, bool& bound, int top, int left, int tag)
     {
-        Picture(page, name, "图形/压板投.bmp", "图形/压板退.bmp", bound, top, left, tag, true);
+        t_.Pages[page].Images.push_back(
+            MakePicture(name, kPlateOnPicture, kPlateOffPicture, bound, top, left, kPictureSize, tag, true));
     }
 
     void Value(int page, const char* name, double& bound, int decimals, int top, int left, int tag, bool editable)
     {
-        VALUEDATA v;
-        v.Text = FormatValue(0.0, static_cast<unsigned>(decimals));
-        v.FontName = "楷体";
-        v.Caption = name;
-        v.Top = top;
-        v.Left = left;
-        v.Color = kFieldColour;
-        v.FontSize = kValueFontSize;
-        v.Decimals = decimals;
-        v.Tag = tag;
-        v.Editable = editable;
-        v.Bound = &bound;
-        t_.Pages[page].Values.push_back(std::move(v));
+        t_.Pages[page].Values.push_back(MakeValue(name, bound, decimals, top, left, tag, editable));
     }
 
     void Choice(int page, const char* name, std::vector<std::string> items, int& bound, int top, int left, int tag)
     {
-        COMBOBOXDATA c;
-        c.ItemCount = static_cast<int>(items.size());
-        c.Items = std::move(items);
-        c.FontName = "微软雅黑";
-        c.Caption = name;
-        c.Top = top;
-        c.Left = left;
-        c.Color = kFieldColour;
-        c.FontSize = kChoiceFontSize;
-        c.Tag = tag;
-        c.Clickable = true;
-        c.Bound = &bound;
-        t_.Pages[page].Choices.push_back(std::move(c));
+        t_.Pages[page].Choices.push_back(MakeChoice(name, std::move(items), bound, top, left, tag, true));
     }
 
 private:
-    void Picture(int page, const char* name, const char* on, const char* off, bool& bound, int top, int left, int tag,
-                 bool clickable)
-    {
-        IMAGEDATA i;
-        i.OnPicture = on;
-        i.OffPicture = off;
-        i.Caption = name;
-        i.Top = top;
-        i.Left = left;
-        i.Height = kPictureSize;
-        i.Width = kPictureSize;
-        i.Tag = tag;
-        i.Clickable = clickable;
-        i.Bound = &bound;
-        t_.Pages[page].Images.push_back(std::move(i));
-    }
-
     ScreenTables& t_;
 };
 

@@ -1,6 +1,11 @@
 #include "synchronizer/tq_interface.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "panel/device_widgets.h"
 
 namespace gl {
 
@@ -31,15 +36,6 @@ int TqButtonPage(int id)
 
 namespace {
 
-constexpr RGB kFieldColour{224, 255, 0};
-constexpr RGB kClockColour{0, 252, 0};
-constexpr const char* kValueFont = "楷体";
-constexpr const char* kChoiceFont = "微软雅黑";
-constexpr int kValueFontSize = 22;
-constexpr int kChoiceFontSize = 18;
-constexpr const char* kPlateOn = "图形/压板投.bmp";
-constexpr const char* kPlateOff = "图形/压板退.bmp";
-
 struct PageRow {
     const char* Background;
     const char* Title;
@@ -54,30 +50,12 @@ constexpr PageRow kPages[kTqPageCount] = {
     {"图形/同期合闸时间检测.bmp", "合闸时间检测"},
 };
 
-const char* InitialText(int decimals)
-{
-    switch (decimals) {
-    case 0: return "0";
-    case 1: return "0.0";
-    default: return "0.00";
-    }
-}
-
+// The synchronizer's widgets start out showing their bound values, so a
+// refresh touches only what changes after the page is built.
 void AddValue(GRAPHICGROUP& g, const char* name, double& bound, int decimals, int top, int left, int tag,
               bool editable)
 {
-    VALUEDATA v;
-    v.Text = InitialText(decimals);
-    v.FontName = kValueFont;
-    v.Caption = name;
-    v.Top = top;
-    v.Left = left;
-    v.Color = kFieldColour;
-    v.FontSize = kValueFontSize;
-    v.Decimals = decimals;
-    v.Tag = tag;
-    v.Editable = editable;
-    v.Bound = &bound;
+    VALUEDATA v = MakeValue(name, bound, decimals, top, left, tag, editable);
     v.Shown = bound;
     g.Values.push_back(std::move(v));
 }
@@ -85,36 +63,14 @@ void AddValue(GRAPHICGROUP& g, const char* name, double& bound, int decimals, in
 void AddChoice(GRAPHICGROUP& g, const char* name, std::vector<std::string> items, int& bound, int top, int left,
                int tag, bool editable)
 {
-    COMBOBOXDATA c;
-    c.ItemCount = static_cast<int>(items.size());
-    c.Items = std::move(items);
-    c.FontName = kChoiceFont;
-    c.Caption = name;
-    c.Top = top;
-    c.Left = left;
-    c.Color = kFieldColour;
-    c.FontSize = kChoiceFontSize;
-    c.Tag = tag;
-    c.Cursor = 0;
-    c.Clickable = editable;
-    c.Bound = &bound;
+    COMBOBOXDATA c = MakeChoice(name, std::move(items), bound, top, left, tag, editable);
     c.Shown = bound;
     g.Choices.push_back(std::move(c));
 }
 
 void AddPlate(GRAPHICGROUP& g, const char* name, bool& bound, int top, int left, int tag)
 {
-    IMAGEDATA i;
-    i.OnPicture = kPlateOn;
-    i.OffPicture = kPlateOff;
-    i.Caption = name;
-    i.Top = top;
-    i.Left = left;
-    i.Height = 40;
-    i.Width = 40;
-    i.Tag = tag;
-    i.Clickable = true;
-    i.Bound = &bound;
+    IMAGEDATA i = MakePicture(name, kPlateOnPicture, kPlateOffPicture, bound, top, left, 40, tag, true);
     i.Shown = bound;
     g.Images.push_back(std::move(i));
 }
@@ -139,11 +95,11 @@ void AddMainPageWidgets(GRAPHICGROUP& g, Plant& p)
     AddChoice(g, "断路器位置显示", {"分", "合"}, r.BreakerClosed, 380, 169, 6, false);
 
     STRINGDATA alarm;
-    alarm.FontName = kValueFont;
+    alarm.FontName = kValueFontName;
     alarm.Caption = "告警信息";
     alarm.Top = 434;
     alarm.Left = 2;
-    alarm.Color = kFieldColour;
+    alarm.Color = kLiveTextColour;
     alarm.FontSize = kValueFontSize;
     alarm.Tag = 0;
     alarm.Bound = &r.AlarmText;
@@ -151,8 +107,9 @@ void AddMainPageWidgets(GRAPHICGROUP& g, Plant& p)
     g.Strings.push_back(std::move(alarm));
 
     g.HasClock = true;
-    g.Date = DATEDATA{"楷体", "2019/05/23", 456, 595, kClockColour, 14};
-    g.Time = TIMEDATA{"楷体", "13/56/13", 456, 695, kClockColour, 14};
+    g.Date = MakeClockLabel("2019/05/23", 456, 595);
+    g.Time = MakeClockLabel("13/56/13", 456, 695);
+    g.Date.FontSize = g.Time.FontSize = 14;  // smaller than the governor's clock
 }
 
 void AddSyncParameterWidgets(GRAPHICGROUP& g, Plant& p)
