@@ -1,5 +1,7 @@
 #include "excitation/lc_actions.h"
 
+#include "excitation/lc_interface.h"
+
 namespace gl {
 
 namespace {
@@ -22,10 +24,11 @@ void ShowPage(Plant& p, int page) { p.LcScreen.Page = page; }
 
 bool LcButtonExists(int id) { return id >= 0 && id <= kLastButtonId; }
 
-// An id is the button's action number; the screen only hands over ids of the
-// page it shows.
+// An id is the button's action number. A press acts only when the button is
+// on the page shown, as a touch on the glass can only reach those.
 void LcButtonAction(Plant& p, int id)
 {
+    if (LcButtonPage(id) != p.LcScreen.Page) return;
     T_LCRUNDATA& r = p.LcRun;
     switch (id) {
     case 0: ShowPage(p, kPageMenu); break;

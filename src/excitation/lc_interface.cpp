@@ -84,6 +84,13 @@ constexpr int kPlateSize = 40;
 
 }  // namespace
 
+int LcButtonPage(int id)
+{
+    for (const ButtonRow& b : kButtons)
+        if (b.Id == id) return b.Page;
+    return -1;
+}
+
 ScreenTables BuildLcTables(Plant& p)
 {
     T_LCPARAM& s = p.LcParam;

@@ -13,4 +13,7 @@ inline constexpr int kLcPageCount = 7;
 // The tables point into p, which must outlive them.
 ScreenTables BuildLcTables(Plant& p);
 
+// The page that carries button id, or -1 for no such button.
+int LcButtonPage(int id);
+
 }  // namespace gl

@@ -16,6 +16,14 @@ enum TsButton : int {
 
 constexpr double kOneKeyStartSpeedLimit = 1000.0;  // r/min; a set already turning fast is not run up again
 
+// The main page carries the first four keys, the parameter page the rest.
+int TsButtonPage(int id)
+{
+    if (id >= kToParameters && id <= kLower) return 0;
+    if (id >= kExperiment && id <= kBackToMain) return 1;
+    return -1;
+}
+
 }  // namespace
 
 bool TsButtonExists(int id)
@@ -23,8 +31,11 @@ bool TsButtonExists(int id)
     return id >= kToParameters && id <= kBackToMain;
 }
 
+// A press acts only when the button is on the page shown, as a touch on the
+// glass can only reach those.
 void TsButtonAction(Plant& p, int id)
 {
+    if (TsButtonPage(id) != p.TsScreen.Page) return;
     T_TSRUNDATA& d = p.TsRun;
     switch (id) {
     case kToParameters:

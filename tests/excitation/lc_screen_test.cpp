@@ -33,9 +33,26 @@ TEST(LcButtons, PageSwitches)
     for (Case c : {Case{0, 1}, Case{6, 3}, Case{7, 2}, Case{8, 4}, Case{9, 5}, Case{10, 0}, Case{11, 1},
                    Case{12, 1}, Case{13, 1}, Case{14, 1}, Case{15, 6}, Case{16, 5}}) {
         Plant p;
-        p.LcScreen.Page = 3;
+        p.LcScreen.Page = LcButtonPage(c.Id);
         LcButtonAction(p, c.Id);
         EXPECT_EQ(p.LcScreen.Page, c.Page) << c.Id;
+    }
+}
+
+// Only the buttons of the page shown can be touched.
+TEST(LcButtons, AButtonActsOnlyOnThePageThatCarriesIt)
+{
+    for (int id = 0; LcButtonExists(id); ++id) {
+        for (int page = 0; page < kLcPageCount; ++page) {
+            if (page == LcButtonPage(id)) continue;
+            Plant p;
+            p.LcRun.Running = 1;
+            p.LcScreen.Page = page;
+            LcButtonAction(p, id);
+            EXPECT_EQ(p.LcScreen.Page, page) << id;
+            EXPECT_FALSE(p.LcRun.OneKeyStart || p.LcRun.Raise || p.LcRun.Lower) << id;
+            EXPECT_EQ(p.LcRun.FieldSuppression, 0) << id;
+        }
     }
 }
 

@@ -89,3 +89,19 @@ TEST(GovernorButtons, RaiseDuringOneKeyStartTakesOver)
     EXPECT_DOUBLE_EQ(p.TsRun.SpeedSetpoint, 60.0);
     EXPECT_FALSE(p.TsRun.OneKeyStart);
 }
+
+// Only the keys of the page shown can be touched: the main page's four keys
+// do nothing while the parameter page is up, and the other way round.
+TEST(GovernorButtons, AKeyActsOnlyOnThePageThatCarriesIt)
+{
+    struct Case { int Id; int OtherPage; };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{6, 0}}) {
+        Plant p;
+        p.TsRun.Running = 1;
+        p.TsScreen.Page = c.OtherPage;
+        TsButtonAction(p, c.Id);
+        EXPECT_EQ(p.TsScreen.Page, c.OtherPage) << c.Id;
+        EXPECT_FALSE(p.TsRun.OneKeyStart || p.TsRun.Raise || p.TsRun.Lower) << c.Id;
+        EXPECT_FALSE(p.TsScreen.NeedleRedraw) << c.Id;
+    }
+}
