@@ -67,6 +67,30 @@ struct Sections {
 
 // Island operation: the current I flows from GenBus (Ug) to the load at
 // SystemBus (Us); every section's share of it drops the voltage on the way.
+// With the tie closed both midpoints are one node. The first half carries the
+// current from GenBus to it through sections 1 and 3 (in parallel when both
+// are in service); along gives the midpoint from GenBus and the drop: below
+// GenBus in island operation (Sub), above it in parallel operation (Add).
+void FirstHalfWithTie(Plant& p, const Sections& n, Rect ug, Rect i, Rect (*along)(Rect, Rect))
+{
+    PHASOR& mid1 = p.MidBus1.Phase[0];
+    if (n.S1 && n.S3) {
+        const Rect du1 = Mul(i, ParallelParts(n.Z1, n.Z3));
+        mid1 = Polar(along(ug, du1));
+        p.Line1.Current[0] = Polar(Div(du1, n.Z1));
+        p.Line3.Current[0] = Polar(Div(du1, n.Z3));
+    } else if (n.S1) {
+        p.Line1.Current[0] = Polar(i);
+        mid1 = Polar(along(ug, Mul(i, n.Z1)));
+    } else if (n.S3) {
+        p.Line3.Current[0] = Polar(i);
+        mid1 = Polar(along(ug, Mul(i, n.Z3)));
+    } else {
+        return;
+    }
+    p.MidBus2.Phase[0] = mid1;
+}
+
 void IslandLineFlows(Plant& p, Rect z)
 {
     const Sections n(p);
@@ -82,21 +106,7 @@ void IslandLineFlows(Plant& p, Rect z)
     us = Polar(Sub(ug, Mul(i, z)));
 
     if (p.QF4Closed) {
-        if (n.S1 && n.S3) {
-            const Rect du1 = Mul(i, ParallelParts(n.Z1, n.Z3));
-            mid1 = Polar(Sub(ug, du1));
-            mid2 = mid1;
-            p.Line1.Current[0] = Polar(Div(du1, n.Z1));
-            p.Line3.Current[0] = Polar(Div(du1, n.Z3));
-        } else if (n.S1) {
-            p.Line1.Current[0] = Polar(i);
-            mid1 = Polar(Sub(ug, Mul(i, n.Z1)));
-            mid2 = mid1;
-        } else if (n.S3) {
-            p.Line3.Current[0] = Polar(i);
-            mid1 = Polar(Sub(ug, Mul(i, n.Z3)));
-            mid2 = mid1;
-        }
+        FirstHalfWithTie(p, n, ug, i, Sub);
         if (n.S2 && n.S4) {
             const Rect du2 = Mul(i, ParallelParts(n.Z2, n.Z4));
             us = Polar(Sub(R(mid1), du2));
@@ -154,21 +164,7 @@ void GridLineFlows(Plant& p, Rect i)
     PHASOR& mid2 = p.MidBus2.Phase[0];
 
     if (p.QF4Closed) {
-        if (n.S1 && n.S3) {
-            const Rect du1 = Mul(i, ParallelParts(n.Z1, n.Z3));
-            mid1 = Polar(Add(ug, du1));
-            mid2 = mid1;
-            p.Line1.Current[0] = Polar(Div(du1, n.Z1));
-            p.Line3.Current[0] = Polar(Div(du1, n.Z3));
-        } else if (n.S1) {
-            p.Line1.Current[0] = Polar(i);
-            mid1 = Polar(Add(ug, Mul(i, n.Z1)));
-            mid2 = mid1;
-        } else if (n.S3) {
-            p.Line3.Current[0] = Polar(i);
-            mid1 = Polar(Add(ug, Mul(i, n.Z3)));
-            mid2 = mid1;
-        }
+        FirstHalfWithTie(p, n, ug, i, Add);
         if (n.S2 && n.S4) {
             const Rect du2 = Mul(i, ParallelParts(n.Z2, n.Z4));
             p.Line2.Current[0] = Polar(Div(du2, n.Z2));
