@@ -4,10 +4,6 @@
 // none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,18 +14,7 @@
 #include "core/simulation.h"
 #include "records/wavefile.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t n)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
@@ -50,12 +35,12 @@ void BM_FullStepParallel(benchmark::State& state)
     ReachParallelOperation(*p);
     if (p->NetworkMode != 4 || !p->TsRun.Running || !p->LcRun.Running || !p->TqRun.Running)
         state.SkipWithError("not in parallel operation with all devices running");
-    const long before = allocations.load();
+    const long before = gl::bench::allocations.load();
     for (auto _ : state) {
         gl::SimulationStep(*p);
         benchmark::DoNotOptimize(p->GeneratorActivePower);
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(gl::bench::allocations.load() - before);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FullStepParallel);

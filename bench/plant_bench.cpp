@@ -5,30 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <initializer_list>
-#include <new>
 
 #include "core/simulation.h"
 #include "plant/generator.h"
 #include "plant/loads.h"
 #include "plant/systemmanage.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Out of line, so the compiler does not pair the inlined free with its own
-// idea of operator new.
-[[gnu::noinline]] void* operator new(std::size_t n)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 
@@ -64,14 +48,14 @@ void Prepare(Plant& p, std::initializer_list<int> breakers)
 
 void RunSteps(benchmark::State& state, Plant& p)
 {
-    const long before = allocations.load();
+    const long before = gl::bench::allocations.load();
     for (auto _ : state) {
         gl::StepGenerator(p);
         gl::StepNetwork(p);
         benchmark::DoNotOptimize(p.GeneratorActivePower);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(gl::bench::allocations.load() - before);
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
