@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/scenario.h"
-#include "core/simulation.h"
-#include "records/wavefile.h"
+#include "scenario/scenario_runner.h"
+#include "sim/simulation.h"
+#include "store/wave_file.h"
 
 #include "allocation_counter.h"
 

@@ -7,10 +7,10 @@
 
 #include <initializer_list>
 
-#include "core/simulation.h"
+#include "sim/simulation.h"
 #include "plant/generator.h"
 #include "plant/loads.h"
-#include "plant/systemmanage.h"
+#include "plant/network_step.h"
 
 #include "allocation_counter.h"
 

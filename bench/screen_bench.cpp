@@ -8,11 +8,11 @@
 #include <QWindow>
 #include <memory>
 
-#include "core/factory_settings.h"
+#include "sim/factory_settings.h"
 #include "core/plant_state.h"
-#include "core/simulation.h"
-#include "governor/ts_device.h"
-#include "panel/fonts.h"
+#include "sim/simulation.h"
+#include "ui/governor_window.h"
+#include "ui/fonts.h"
 
 namespace {
 

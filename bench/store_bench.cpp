@@ -8,9 +8,9 @@
 
 #include <QTemporaryDir>
 
-#include "core/factory_settings.h"
-#include "records/datarecord.h"
-#include "records/datasaveopen.h"
+#include "sim/factory_settings.h"
+#include "store/data_records.h"
+#include "store/settings_store.h"
 
 namespace {
 

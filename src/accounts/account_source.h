@@ -6,7 +6,7 @@
 #include <string>
 
 #include "accounts/account_transfer.h"
-#include "records/installation.h"
+#include "store/installation.h"
 
 namespace gl {
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/factory_settings.h"
+#include "sim/factory_settings.h"
 #include "core/plant_state.h"
-#include "panel/artwork.h"
-#include "panel/artwork_screens.h"
-#include "panel/fonts.h"
+#include "ui/artwork.h"
+#include "ui/artwork_screens.h"
+#include "ui/fonts.h"
 
 int main(int argc, char** argv)
 {

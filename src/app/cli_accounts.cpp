@@ -1,7 +1,7 @@
 // gensetlab-cli accounts: administration of an account database file and a
 // login check against the configured account source.
 
-#include "app/cli_commands.h"
+#include "app/cli_accounts.h"
 
 #include <charconv>
 #include <iostream>
@@ -164,7 +164,7 @@ int List(const std::vector<std::string>& args)
     return 0;
 }
 
-int Check(const std::vector<std::string>& args, const CliOptions& options)
+int Check(const std::vector<std::string>& args, const DataRootOptions& options)
 {
     if (args.size() != 2) return Usage();
     // Problems elsewhere in gensetlab.ini do not stop the check; they are shown.
@@ -187,7 +187,7 @@ int Check(const std::vector<std::string>& args, const CliOptions& options)
 
 }  // namespace
 
-int RunAccountsCommand(const std::vector<std::string>& args, const CliOptions& options)
+int RunAccountsCommand(const std::vector<std::string>& args, const DataRootOptions& options)
 {
     if (args.empty()) return Usage();
     const std::string& verb = args[0];

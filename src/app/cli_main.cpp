@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_commands.h"
-#include "app/scenario.h"
+#include "app/cli_accounts.h"
+#include "store/scenario_commands.h"
+#include "scenario/scenario_runner.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string ExecutableFolder(const char* argv0)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    gl::CliOptions options;
+    gl::DataRootOptions options;
     options.DataRoot = ExecutableFolder(argv[0]);
     for (std::size_t i = 0; i < args.size();) {
         if (args[i] == "--data-root") {

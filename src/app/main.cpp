@@ -11,16 +11,16 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/factory_settings.h"
+#include "sim/factory_settings.h"
 #include "core/plant_state.h"
-#include "core/simulation.h"
-#include "governor/ts_device.h"
-#include "operator/desk.h"
-#include "panel/device_window.h"
-#include "panel/fonts.h"
-#include "panel/local_clock.h"
-#include "records/datasaveopen.h"
-#include "records/installation.h"
+#include "sim/simulation.h"
+#include "ui/governor_window.h"
+#include "desk/actions.h"
+#include "ui/device_window.h"
+#include "ui/fonts.h"
+#include "ui/local_clock.h"
+#include "store/settings_store.h"
+#include "store/installation.h"
 
 int main(int argc, char** argv)
 {

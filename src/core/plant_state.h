@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "core/mathcalu.h"
-#include "excitation/lc_data.h"
-#include "governor/ts_data.h"
-#include "operator/desk_data.h"
-#include "protection/bh_data.h"
-#include "records/recordwave_data.h"
-#include "synchronizer/tq_data.h"
-#include "excitation/lc_internal.h"
-#include "synchronizer/tq_internal.h"
+#include "core/phasor.h"
+#include "core/excitation_data.h"
+#include "core/governor_data.h"
+#include "core/desk_data.h"
+#include "core/protection_data.h"
+#include "core/recorder_data.h"
+#include "core/synchronizer_data.h"
+#include "core/excitation_internal.h"
+#include "core/synchronizer_internal.h"
 
 namespace gl {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mathcalu.h"
-#include "operator/desk_data.h"
+#include "core/phasor.h"
+#include "core/desk_data.h"
 
 namespace gl {
 

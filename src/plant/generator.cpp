@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/root_finder.h"
 #include "plant/source_phasors.h"
 
 namespace gl {

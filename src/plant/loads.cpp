@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/format_value.h"
+
 namespace gl {
 
 void InitLoads(Plant& p)

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/mathcalu.h"
+#include "core/phasor.h"
 
 namespace gl {
 

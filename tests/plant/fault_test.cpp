@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "plant/faultcalu.h"
+#include "plant/fault.h"
 #include "plant_fixture.h"
 
 using namespace gl;

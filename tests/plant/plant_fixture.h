@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/simulation.h"
+#include "sim/simulation.h"
 #include "plant/generator.h"
 #include "plant/loads.h"
-#include "plant/systemmanage.h"
+#include "plant/network_step.h"
 
 namespace gl::test {
 

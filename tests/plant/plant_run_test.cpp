@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry_all.h"
+#include "sim/quantity_names.h"
 #include "plant_fixture.h"
 
 namespace {

@@ -1,0 +1,112 @@
+#include "governor/screen_tables.h"
+
+#include <cmath>
+
+#include "screen/widget_builders.h"
+
+namespace gl {
+
+namespace {
+
+constexpr double kNeedlePivotX = 522.0;
+constexpr double kNeedlePivotY = 292.0;
+constexpr double kNeedleLength = 125.0;
+
+}  // namespace
+
+ScreenTables BuildTsTables(Plant& p)
+{
+    T_TSRUNDATA& d = p.TsRun;
+    T_TSPARAM& s = p.TsParam;
+
+    ScreenTables t;
+    t.Caption = "调速装置";
+    t.Pages.resize(kTsPageCount);
+
+    GRAPHICGROUP& main = t.Pages[kTsMainPage];
+    main.Background = "图形/调速主界面.bmp";
+    main.Title = "调速装置 主界面";
+    main.Buttons = {
+        MakeButton("参数设置", 195, 646, 45, 153, 0),
+        MakeButton("一键启机", 264, 646, 45, 153, 1),
+        MakeButton("增速", 327, 706, 45, 93, 2),
+        MakeButton("减速", 386, 706, 45, 93, 3),
+    };
+    main.Choices = {
+        MakeChoice("运行状态显示", {"停止", "启动"}, d.Running, 172, 145, 0, false),
+        MakeChoice("运行方式显示", {"开环", "闭环"}, s.RunMode, 222, 145, 1, false),
+        MakeChoice("控制方式显示", {"就地", "远方"}, s.ControlMode, 273, 145, 2, false),
+        MakeChoice("告警", {" ", "超速告警"}, d.OverspeedAlarm, 324, 145, 3, false),
+    };
+    main.Values = {
+        MakeValue("CS", d.ControlSignal, 3, 393, 94, 0, false),
+        MakeValue("实际转速", p.GeneratorSpeed, 0, 324, 419, 1, false),
+        MakeValue("给定转速", d.SpeedSetpoint, 0, 373, 419, 2, false),
+        MakeValue("功角", d.PowerAngle, 1, 422, 419, 3, false),
+    };
+    main.HasClock = true;
+    main.Date = MakeClockLabel("2019/05/23", 451, 575);
+    main.Time = MakeClockLabel("13/56/13", 451, 695);
+
+    GRAPHICGROUP& params = t.Pages[kTsParameterPage];
+    params.Background = "图形/调速系统参数界面.bmp";
+    params.Title = "调速系统参数设置";
+    params.Buttons = {
+        MakeButton("调速实验", 371, 98, 51, 174, 4),
+        MakeButton("系统设置", 371, 530, 51, 174, 5),
+        MakeButton("参数设置返回", 0, 699, 39, 100, 6),
+    };
+    params.Choices = {
+        MakeChoice("运行方式", {"开环", "闭环"}, s.RunMode, 134, 260, 4, true),
+        MakeChoice("控制方式", {"就地", "远方"}, s.ControlMode, 207, 260, 5, true),
+    };
+    params.Values = {
+        MakeValue("KP", s.Kp, 2, 129, 543, 4, true),
+        MakeValue("Ti", s.Ti, 2, 171, 543, 5, true),
+        MakeValue("Td", s.Td, 2, 213, 543, 6, true),
+        MakeValue("额定转速", s.RatedSpeed, 0, 255, 543, 7, true),
+        MakeValue("功角补偿", s.AngleCompensation, 2, 294, 543, 8, true),
+    };
+    return t;
+}
+
+METERDATA TsSpeedNeedle()
+{
+    METERDATA m;
+    m.Max = 2000.0;
+    m.Min = 0.0;
+    m.NeedleStartX = kNeedlePivotX;
+    m.NeedleStartY = kNeedlePivotY;
+    m.LastValue = 65535.0;
+    return m;
+}
+
+NeedlePosition NeedleTip(double speed)
+{
+    // 160 degrees of scale for 2000 r/min, starting 12 degrees above the left horizontal.
+    NeedlePosition n;
+    n.AngleDegrees = speed * 160.0 * 0.0005 + 12.0;
+    const double rad = n.AngleDegrees * kPi / 180.0;
+    n.EndX = kNeedlePivotX - kNeedleLength * std::cos(rad);
+    n.EndY = kNeedlePivotY - kNeedleLength * std::sin(rad);
+    return n;
+}
+
+bool NeedleShouldRedraw(const METERDATA& needle, double speed)
+{
+    // Written so that a speed that is not a number is never drawn either.
+    if (!(speed >= needle.Min && speed <= needle.Max)) return false;
+    return !(std::fabs(speed - needle.LastValue) < 1.0);
+}
+
+bool AdvanceNeedle(METERDATA& needle, double speed)
+{
+    if (!NeedleShouldRedraw(needle, speed)) return false;
+    const NeedlePosition tip = NeedleTip(speed);
+    needle.LastValue = speed;
+    needle.NeedleEndX = tip.EndX;
+    needle.NeedleEndY = tip.EndY;
+    return true;
+}
+
+}  // namespace gl

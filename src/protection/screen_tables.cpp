@@ -1,0 +1,301 @@
+#include "protection/screen_tables.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/widget_builders.h"
+
+namespace gl {
+
+const BhButtonRow kBhButtons[kBhButtonCount] = {
+    // page, {text, top, left, height, width, id}
+    {0, {"一次值", 202, 667, 46, 132, 0}},
+    {0, {"复归", 276, 667, 46, 132, 1}},
+    {0, {"定值", 395, 677, 84, 122, 2}},
+    {1, {"功能返回", 0, 699, 40, 100, 3}},
+    {1, {"电流保护压板", 131, 47, 48, 190, 4}},
+    {1, {"过负荷压板", 131, 305, 48, 190, 5}},
+    {1, {"其他护压板", 131, 563, 48, 190, 6}},
+    {1, {"电流保护定值", 267, 47, 48, 190, 7}},
+    {1, {"过负荷定值", 267, 305, 48, 190, 8}},
+    {1, {"重合定值", 336, 182, 48, 190, 9}},
+    {1, {"其他保护定值", 336, 440, 48, 190, 10}},
+    // The two report buttons reach past the bottom edge: their area is
+    // everything from y = 418 down.
+    {1, {"保护报告", 417, 0, 461, 160, 11}},
+    {1, {"SOE报告", 417, 639, 461, 160, 12}},
+    {2, {"电流压板返回", 0, 699, 40, 100, 13}},
+    {3, {"过负荷压板返回", 0, 699, 40, 100, 14}},
+    {4, {"其他压板返回", 0, 699, 40, 100, 15}},
+    {5, {"电流定值返回", 0, 699, 40, 100, 16}},
+    {6, {"过负荷定值返回", 0, 699, 40, 100, 17}},
+    {7, {"重合闸定值返回", 0, 699, 40, 100, 18}},
+    {8, {"其他定值返回", 0, 699, 40, 100, 19}},
+    {9, {"其他定值返回", 0, 699, 40, 100, 20}},
+    {10, {"其他定值返回", 0, 699, 40, 100, 21}},
+    {11, {"SOE返回", 0, 699, 40, 100, 22}},
+};
+
+int BhButtonPage(int id)
+{
+    for (const BhButtonRow& row : kBhButtons)
+        if (row.Button.Id == id) return row.Page;
+    return -1;
+}
+
+namespace {
+
+constexpr int kPictureSize = 40;
+
+struct PageHead {
+    const char* Background;
+    const char* Title;
+};
+
+constexpr PageHead kPageHeads[kBhPageCount] = {
+    {"图形/10kV线路保护主界面.bmp", "主界面"},
+    {"图形/10kV线路保护设置.bmp", "保护设置"},
+    {"图形/10kV线路保护电流保护压板.bmp", "电流保护压板"},
+    {"图形/10kV线路保护过负荷压板.bmp", "过负荷压板"},
+    {"图形/10kV线路保护其他保护压板.bmp", "其他保护压板"},
+    {"图形/10kV线路保护电流保护整定值.bmp", "电流保护整定值"},
+    {"图形/10kV线路保护过负荷整定值.bmp", "过负荷整定值"},
+    {"图形/10kV线路保护重合闸整定.bmp", "重合闸整定"},
+    {"图形/10kV线路保护其他保护整定.bmp", "其他保护整定"},
+    {"图形/10kV线路保护一次界面.bmp", "一次值"},
+    {"图形/10kV线路保护保护报告.bmp", "保护报告"},
+    {"图形/10kV线路保护SOE事件报告.bmp", "SOE事件报告"},
+};
+
+// The table writes widgets page by page in the order of creation.
+class TableWriter {
+public:
+    explicit TableWriter(ScreenTables& t) : t_(t) {}
+
+    void Lamp(int page, const char* name, bool& bound, int top, int left, int tag)
+    {
+        t_.Pages[page].Images.push_back(
+            MakePicture(name, kLampOnPicture, kLampOffPicture, bound, top, left, kPictureSize, tag, false));
+    }
+
+    void Plate(int page, const char* name, bool& bound, int top, int left, int tag)
+    {
+        t_.Pages[page].Images.push_back(
+            MakePicture(name, kPlateOnPicture, kPlateOffPicture, bound, top, left, kPictureSize, tag, true));
+    }
+
+    void Value(int page, const char* name, double& bound, int decimals, int top, int left, int tag, bool editable)
+    {
+        t_.Pages[page].Values.push_back(MakeValue(name, bound, decimals, top, left, tag, editable));
+    }
+
+    void Choice(int page, const char* name, std::vector<std::string> items, int& bound, int top, int left, int tag)
+    {
+        t_.Pages[page].Choices.push_back(MakeChoice(name, std::move(items), bound, top, left, tag, true));
+    }
+
+private:
+    ScreenTables& t_;
+};
+
+void AddPictures(TableWriter& w, Plant& p)
+{
+    T_BHMEASURE& m = p.BhMeasure;
+    T_BHPARAM& s = p.BhParam;
+    w.Lamp(0, "告警灯", m.AlarmLamp, 71, 5, 0);
+    w.Lamp(0, "故障灯", m.FaultLamp, 168, 5, 1);
+    w.Lamp(0, "充电灯", m.ChargeLamp, 266, 5, 2);
+    w.Plate(2, "电流总压板", s.CurrentMasterPlate, 141, 434, 3);
+    w.Plate(2, "电流I段压板", s.CurrentStage1Plate, 185, 434, 4);
+    w.Plate(2, "电流II段压板", s.CurrentStage2Plate, 229, 434, 5);
+    w.Plate(2, "电流III段压板", s.CurrentStage3Plate, 273, 434, 6);
+    w.Plate(2, "反时限压板", s.InverseTimePlate, 317, 434, 7);
+    w.Plate(2, "加速段压板", s.AccelerationPlate, 361, 434, 8);
+    w.Plate(3, "过负荷总压板", s.OverloadMasterPlate, 141, 434, 9);
+    w.Plate(3, "过负荷告警压板", s.OverloadAlarmPlate, 229, 434, 10);
+    w.Plate(3, "过负荷跳闸压板", s.OverloadTripPlate, 317, 434, 11);
+    w.Plate(4, "零序保护压板", s.ZeroSequencePlate, 141, 434, 12);
+    w.Plate(4, "低电压压板", s.UnderVoltagePlate, 185, 434, 13);
+    w.Plate(4, "低频减载压板", s.UnderFrequencyShedPlate, 229, 434, 14);
+    w.Plate(4, "重合闸压板", s.ReclosePlate, 273, 434, 15);
+    w.Plate(4, "TV断线闭锁压板", s.TvFailureBlockPlate, 317, 434, 16);
+    w.Plate(4, "TV断线压板", s.TvFailurePlate, 361, 434, 17);
+    w.Plate(4, "控制故障压板", s.ControlFailurePlate, 407, 434, 18);
+    w.Plate(5, "电流I段方向", s.Stage1Directional, 141, 664, 19);
+    w.Plate(5, "电流II段方向", s.Stage2Directional, 190, 664, 20);
+    w.Plate(5, "电流III段方向", s.Stage3Directional, 239, 664, 21);
+    w.Plate(5, "反时限方向", s.InverseTimeDirectional, 337, 664, 22);
+    w.Plate(7, "检同期", s.RecloseSyncCheck, 150, 399, 23);
+    w.Plate(7, "检无压", s.RecloseDeadCheck, 202, 399, 24);
+}
+
+void AddValues(TableWriter& w, Plant& p)
+{
+    constexpr bool kEditable = true;
+    constexpr bool kShown = false;
+    T_BHMEASURE& m = p.BhMeasure;
+    T_BHPARAM& s = p.BhParam;
+    T_BHREPORT& r = p.BhReport;
+
+    w.Value(0, "UAF", m.UA.Magnitude, 1, 137, 376, 0, kShown);
+    w.Value(0, "UAX", m.UA.Angle, 1, 137, 509, 1, kShown);
+    w.Value(0, "UBF", m.UB.Magnitude, 1, 180, 376, 2, kShown);
+    w.Value(0, "UBX", m.UB.Angle, 1, 180, 509, 3, kShown);
+    w.Value(0, "UCF", m.UC.Magnitude, 1, 223, 376, 4, kShown);
+    w.Value(0, "UCX", m.UC.Angle, 1, 223, 509, 5, kShown);
+    w.Value(0, "IAF", m.IA.Magnitude, 2, 266, 376, 6, kShown);
+    w.Value(0, "IAX", m.IA.Angle, 1, 266, 509, 7, kShown);
+    w.Value(0, "IBF", m.IB.Magnitude, 2, 309, 376, 8, kShown);
+    w.Value(0, "IBX", m.IB.Angle, 1, 309, 509, 9, kShown);
+    w.Value(0, "ICF", m.IC.Magnitude, 2, 352, 376, 10, kShown);
+    w.Value(0, "ICX", m.IC.Angle, 1, 352, 509, 11, kShown);
+
+    w.Value(5, "DLIDZ", s.Stage1Current, 2, 145, 266, 22, kEditable);
+    w.Value(5, "DLIYS", s.Stage1Delay, 2, 145, 417, 23, kEditable);
+    w.Value(5, "DLIIDZ", s.Stage2Current, 2, 194, 266, 24, kEditable);
+    w.Value(5, "DLIIYS", s.Stage2Delay, 2, 194, 417, 25, kEditable);
+    w.Value(5, "DLIIIDZ", s.Stage3Current, 2, 243, 266, 26, kEditable);
+    w.Value(5, "DLIIIYS", s.Stage3Delay, 2, 243, 417, 27, kEditable);
+    w.Value(5, "JSDZ", s.AccelerationCurrent, 2, 292, 266, 28, kEditable);
+    w.Value(5, "JSYS", s.AccelerationDelay, 2, 292, 417, 29, kEditable);
+    w.Value(5, "FSXD", s.InverseTimeCurrent, 2, 341, 266, 30, kEditable);
+    w.Value(5, "FSXYS", s.InverseTimeSetting, 2, 341, 417, 31, kEditable);
+
+    w.Value(6, "GFHGJDZ", s.OverloadAlarmCurrent, 2, 216, 367, 32, kEditable);
+    w.Value(6, "BHSZ_GFHGJYS", s.OverloadAlarmDelay, 2, 216, 518, 33, kEditable);
+    w.Value(6, "BHSZ_GFHTZDZ", s.OverloadTripCurrent, 2, 265, 367, 34, kEditable);
+    w.Value(6, "BHSZ_GFHTZYS", s.OverloadTripDelay, 2, 265, 518, 35, kEditable);
+
+    w.Value(7, "BHSZ_CHZYS", s.RecloseDelay, 2, 269, 381, 36, kEditable);
+    w.Value(7, "BHSZ_CHZJD", s.RecloseAngle, 2, 317, 381, 37, kEditable);
+    w.Value(7, "BHSZ_CHZWY", s.RecloseDeadVoltage, 1, 362, 381, 38, kEditable);
+
+    w.Value(8, "BHSZ_DDYDZ", s.UnderVoltageSetting, 1, 201, 361, 39, kEditable);
+    w.Value(8, "BHSZ_DDYYS", s.UnderVoltageDelay, 2, 201, 512, 40, kEditable);
+    w.Value(8, "BHSZ_LXDYDZ", s.ZeroSeqVoltageSetting, 1, 250, 361, 41, kEditable);
+    w.Value(8, "BHSZ_LXDYYS", s.ZeroSeqVoltageDelay, 2, 250, 512, 42, kEditable);
+
+    w.Value(9, "YCUAB", m.YCUAB, 2, 137, 334, 12, kShown);
+    w.Value(9, "YCUBC", m.YCUBC, 2, 180, 334, 13, kShown);
+    w.Value(9, "YCUAC", m.YCUAC, 2, 223, 334, 14, kShown);
+    w.Value(9, "YCIA", m.YCIA, 0, 266, 334, 15, kShown);
+    w.Value(9, "YCIB", m.YCIB, 0, 309, 334, 16, kShown);
+    w.Value(9, "YCIC", m.YCIC, 0, 352, 334, 17, kShown);
+    w.Value(9, "YCF", m.YCF, 2, 394, 334, 20, kShown);
+    w.Value(9, "YCP", m.YCP, 2, 194, 580, 18, kShown);
+    w.Value(9, "YCQ", m.YCQ, 2, 237, 580, 19, kShown);
+    w.Value(9, "YCCOS", m.YCCOS, 3, 280, 580, 21, kShown);
+
+    w.Value(10, "BHSZ_BGUA", r.UA, 1, 219, 261, 43, kEditable);
+    w.Value(10, "BHSZ_BGIA", r.IA, 2, 219, 480, 48, kEditable);
+    w.Value(10, "BHSZ_BGUB", r.UB, 1, 268, 261, 44, kEditable);
+    w.Value(10, "BHSZ_BGIB", r.IB, 2, 268, 480, 49, kEditable);
+    w.Value(10, "BHSZ_BGUC", r.UC, 1, 317, 261, 45, kEditable);
+    w.Value(10, "BHSZ_BGIC", r.IC, 2, 317, 480, 50, kEditable);
+    w.Value(10, "BHSZ_BGU0", r.U0, 1, 364, 261, 46, kEditable);
+    w.Value(10, "BHSZ_BGI0", r.I0, 2, 364, 480, 51, kEditable);
+    w.Value(10, "BHSZ_BGU2", r.U2, 1, 411, 261, 47, kEditable);
+    w.Value(10, "BHSZ_BGI2", r.I2, 2, 411, 480, 52, kEditable);
+}
+
+// The relay's field names are codes; the glass prints a readable name beside
+// each value instead.
+struct FieldLabel {
+    const char* Code;
+    const char* Label;
+};
+constexpr FieldLabel kValueLabels[] = {
+    {"UAF", "UA"},
+    {"UAX", "相角"},
+    {"UBF", "UB"},
+    {"UBX", "相角"},
+    {"UCF", "UC"},
+    {"UCX", "相角"},
+    {"IAF", "IA"},
+    {"IAX", "相角"},
+    {"IBF", "IB"},
+    {"IBX", "相角"},
+    {"ICF", "IC"},
+    {"ICX", "相角"},
+    {"DLIDZ", "电流I段定值"},
+    {"DLIYS", "延时"},
+    {"DLIIDZ", "电流II段定值"},
+    {"DLIIYS", "延时"},
+    {"DLIIIDZ", "电流III段定值"},
+    {"DLIIIYS", "延时"},
+    {"JSDZ", "加速段定值"},
+    {"JSYS", "延时"},
+    {"FSXD", "反时限定值"},
+    {"FSXYS", "时间"},
+    {"GFHGJDZ", "过负荷告警定值"},
+    {"BHSZ_GFHGJYS", "延时"},
+    {"BHSZ_GFHTZDZ", "过负荷跳闸定值"},
+    {"BHSZ_GFHTZYS", "延时"},
+    {"BHSZ_CHZYS", "重合闸延时"},
+    {"BHSZ_CHZJD", "重合闸角度"},
+    {"BHSZ_CHZWY", "重合闸无压"},
+    {"BHSZ_DDYDZ", "低电压定值"},
+    {"BHSZ_DDYYS", "延时"},
+    {"BHSZ_LXDYDZ", "零序电压定值"},
+    {"BHSZ_LXDYYS", "延时"},
+    {"YCUAB", "Uab"},
+    {"YCUBC", "Ubc"},
+    {"YCUAC", "Uca"},
+    {"YCIA", "Ia"},
+    {"YCIB", "Ib"},
+    {"YCIC", "Ic"},
+    {"YCF", "频率"},
+    {"YCP", "P"},
+    {"YCQ", "Q"},
+    {"YCCOS", "功率因数"},
+    {"BHSZ_BGUA", "UA"},
+    {"BHSZ_BGIA", "IA"},
+    {"BHSZ_BGUB", "UB"},
+    {"BHSZ_BGIB", "IB"},
+    {"BHSZ_BGUC", "UC"},
+    {"BHSZ_BGIC", "IC"},
+    {"BHSZ_BGU0", "U0"},
+    {"BHSZ_BGI0", "I0"},
+    {"BHSZ_BGU2", "U2"},
+    {"BHSZ_BGI2", "I2"},
+};
+
+void LabelValues(ScreenTables& t)
+{
+    for (GRAPHICGROUP& page : t.Pages)
+        for (VALUEDATA& v : page.Values)
+            for (const FieldLabel& l : kValueLabels)
+                if (v.Caption == l.Code) v.Label = l.Label;
+}
+
+void AddChoices(TableWriter& w, Plant& p)
+{
+    T_BHPARAM& s = p.BhParam;
+    w.Choice(1, "CT", {"200A/5A", "300A/5A", "500A/5A", "1000A/5A", "2000A/5A"}, s.CtRatio, 400, 406, 0);
+    w.Choice(5, "加速段", {"前加速", "后加速"}, s.AccelerationMode, 292, 557, 1);
+    w.Choice(5, "反时限曲线", {"标准反时限", "非常反时限", "极端反时限"}, s.InverseTimeCurve, 387, 262, 2);
+}
+
+}  // namespace
+
+ScreenTables BuildBhTables(Plant& p)
+{
+    ScreenTables t;
+    t.Caption = "保护装置";
+    t.Pages.resize(kBhPageCount);
+    for (int i = 0; i < kBhPageCount; ++i) {
+        t.Pages[i].Background = kPageHeads[i].Background;
+        t.Pages[i].Title = kPageHeads[i].Title;
+        t.Pages[i].HasClock = false;  // the relay's screen carries no clock labels, main page included
+    }
+    TableWriter w(t);
+    AddPictures(w, p);
+    AddValues(w, p);
+    for (const BhButtonRow& row : kBhButtons) t.Pages[row.Page].Buttons.push_back(row.Button);
+    AddChoices(w, p);
+    LabelValues(t);
+    return t;
+}
+
+}  // namespace gl

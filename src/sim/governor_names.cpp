@@ -1,0 +1,33 @@
+#include "sim/quantity_names.h"
+
+namespace gl {
+
+void RegisterGovernorQuantities(QuantityRegistry& r, Plant& p)
+{
+    T_TSPARAM& s = p.TsParam;
+    r.Add("T_TSPARAM.Kp", s.Kp);
+    r.Add("T_TSPARAM.Ti", s.Ti);
+    r.Add("T_TSPARAM.Td", s.Td);
+    r.Add("T_TSPARAM.RatedSpeed", s.RatedSpeed);
+    r.Add("T_TSPARAM.AngleCompensation", s.AngleCompensation);
+    r.Add("T_TSPARAM.RunMode", s.RunMode);
+    r.Add("T_TSPARAM.ControlMode", s.ControlMode);
+
+    T_TSRUNDATA& d = p.TsRun;
+    r.Add("T_TSRUNDATA.Running", d.Running);
+    r.Add("T_TSRUNDATA.OneKeyStart", d.OneKeyStart);
+    r.Add("T_TSRUNDATA.Raise", d.Raise);
+    r.Add("T_TSRUNDATA.Lower", d.Lower);
+    r.Add("T_TSRUNDATA.SpeedSetpoint", d.SpeedSetpoint);
+    r.Add("T_TSRUNDATA.ControlSignal", d.ControlSignal);
+    r.Add("T_TSRUNDATA.PowerAngle", d.PowerAngle);
+    r.Add("T_TSRUNDATA.OverspeedAlarm", d.OverspeedAlarm);
+    r.AddArray("T_TSRUNDATA.PidError", d.PidError);
+    r.Add("T_TSRUNDATA.PidOutput", d.PidOutput);
+
+    r.Add("SystemOscillating", p.SystemOscillating);
+    r.Add("TsScreen.Page", p.TsScreen.Page);
+    r.Add("TsScreen.NeedleRedraw", p.TsScreen.NeedleRedraw);
+}
+
+}  // namespace gl

@@ -1,0 +1,130 @@
+// The store commands of a scenario: the four settings stores and the data
+// records of the data root, and the wave files written when a scenario
+// closes 1QF.
+//   settings load | save | factory | zero
+//   record ["TIME STAMP"]      without a stamp the local clock's time is used
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "store/scenario_commands.h"
+#include "scenario/scenario_runner.h"
+#include "sim/factory_settings.h"
+#include "store/data_records.h"
+#include "store/settings_store.h"
+#include "store/installation.h"
+#include "recorder/wave_recorder.h"
+#include "store/wave_file.h"
+
+namespace gl {
+
+namespace {
+
+[[noreturn]] void Malformed(const std::string& message) { throw ScenarioError{kScenarioMalformed, message}; }
+
+// A store problem ends the scenario as failed; the runner puts the line in
+// front of the message.
+[[noreturn]] void StoreFailed(const std::string& message) { throw ScenarioError{kScenarioFailed, message}; }
+
+std::string Unquoted(const std::string& word)
+{
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') return word.substr(1, word.size() - 2);
+    return word;
+}
+
+// Notes that are not failures (a store created, a table without a row) go
+// to the error stream as warnings, one a line.
+void Warn(ScenarioRunner& r, const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        r.Err() << r.Location() << ": 警告：" << text.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
+}
+
+void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const std::filesystem::path& root)
+{
+    const std::string& action = a[0];
+    if (action == "factory") {
+        ApplyFactorySettings(r.State());
+        return;
+    }
+    if (action == "zero") {
+        ApplyZeroSettings(r.State());
+        return;
+    }
+    const SettingsStoreResult result =
+        action == "load" ? LoadAllSettings(r.State(), root) : SaveAllSettings(r.State(), root);
+    if (!result.Ok()) StoreFailed(std::string(action == "load" ? "读取" : "保存") + "装置参数失败：\n" + result.Message());
+    if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
+}
+
+// A scenario's clock stands still at zero unless the script sets it; a wave
+// file is then named by the local time instead of "0-0-0-0-0-0". The plant's
+// own clock is left alone, so runs stay reproducible.
+DATETIME WaveFileClock(const Plant& p)
+{
+    if (p.ClockNow.Year > 0) return p.ClockNow;
+    DATETIME c;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    c.Year = local.tm_year + 1900;
+    c.Month = local.tm_mon + 1;
+    c.Day = local.tm_mday;
+    c.Hour = local.tm_hour;
+    c.Minute = local.tm_min;
+    c.Second = local.tm_sec;
+    c.Millisecond = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    c.DayOfWeek = local.tm_wday;
+    return c;
+}
+
+}  // namespace
+
+void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
+{
+    const std::filesystem::path root = options.DataRoot;
+
+    runner.AddCommand("settings", {
+        [](ScenarioRunner&, const std::vector<std::string>& a) {
+            if (a.size() != 1 || (a[0] != "load" && a[0] != "save" && a[0] != "factory" && a[0] != "zero"))
+                Malformed("usage: settings load|save|factory|zero");
+        },
+        [root](ScenarioRunner& r, const std::vector<std::string>& a) { SettingsCommand(r, a, root); }});
+
+    runner.AddCommand("record", {
+        [](ScenarioRunner&, const std::vector<std::string>& a) {
+            if (a.size() > 1) Malformed("usage: record [\"TIME STAMP\"]");
+        },
+        [root](ScenarioRunner& r, const std::vector<std::string>& a) {
+            const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
+            const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
+            if (!result.Ok) StoreFailed("数据记录失败：" + result.Message);
+        }});
+
+    // Wave records go to <root>/录波数据/ only when a data root was named, so
+    // a plain scenario run leaves no files beside the executable.
+    if (options.DataRootGiven) {
+        runner.AddStepObserver([root, &runner](Plant& p) {
+            if (!p.Wave.WaveRecordComplete) return;
+            p.Wave.WaveRecordComplete = false;
+            auto samples = std::make_unique<WaveSamples>();
+            SynthesizeWave(p.Wave.WaveRecord, *samples);
+            const WaveFileWrite w = SaveWaveFile(WaveFolder(root), WaveFileClock(p), *samples);
+            if (!w.Ok) runner.Err() << runner.Location() << ": 警告：录波数据未写入：" << w.Message << '\n';
+        });
+    }
+}
+
+}  // namespace gl

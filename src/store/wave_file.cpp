@@ -1,0 +1,232 @@
+#include "store/wave_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace gl {
+
+std::string WaveFileBaseName(const DATETIME& c)
+{
+    return std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" + std::to_string(c.Day) + "-" +
+           std::to_string(c.Hour) + "-" + std::to_string(c.Minute) + "-" + std::to_string(c.Second);
+}
+
+std::string FormatWaveFile(const WaveSamples& samples)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(samples.Count) * 64);
+    char buf[16];
+    for (int n = 0; n < samples.Count; ++n) {
+        auto put = [&](int v) {
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+            text.append(buf, end);
+            text += ',';
+        };
+        put(n + 1);
+        for (int c = 0; c < kWaveChannels; ++c) put(samples.Samples[c][n]);
+        text += "\r\n";
+    }
+    return text;
+}
+
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ClaimAndRename(const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code ec;
+    const int claim = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (claim < 0) return false;
+    ::close(claim);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int saved = errno;
+        std::filesystem::remove(target, ec);
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+enum class NameResult { Named, Taken, Failed };
+
+// Gives the finished temporary file its final name without ever replacing an
+// existing record. link() refuses a taken name atomically; on file systems
+// without hard links (FAT sticks) the name is first claimed with an exclusive
+// create, then the temporary file is renamed over that empty claim.
+NameResult GiveName(const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code ec;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        std::filesystem::remove(temp, ec);
+        return NameResult::Named;
+    }
+    if (errno == EEXIST) return NameResult::Taken;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+        return NameResult::Failed;
+    if (ClaimAndRename(temp, target)) return NameResult::Named;
+    return errno == EEXIST ? NameResult::Taken : NameResult::Failed;
+}
+
+}  // namespace
+
+WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& clock, const WaveSamples& samples)
+{
+    WaveFileWrite result;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    // Write a temporary file first, then give it its name (GiveName): the
+    // record appears whole and never replaces another one.
+    std::string tmpl = (folder / ".wave-XXXXXX").string();
+    std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
+    std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
+    const int fd = ::mkstemp(name.get());
+    if (fd < 0) {
+        result.Message = "无法在 " + folder.string() + " 中创建文件：" + std::strerror(errno);
+        return result;
+    }
+    const std::filesystem::path temp = name.get();
+    {
+        FdCloser closer{fd};
+        ::fchmod(fd, 0644);
+        if (!WriteAll(fd, FormatWaveFile(samples)) || ::fsync(fd) != 0) {
+            result.Message = "无法写入 " + temp.string() + "：" + std::strerror(errno);
+            std::filesystem::remove(temp, ec);
+            return result;
+        }
+    }
+
+    const std::string base = WaveFileBaseName(clock);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string file = attempt == 1 ? base + ".txt" : base + "_" + std::to_string(attempt) + ".txt";
+        const std::filesystem::path target = folder / file;
+        const NameResult named = GiveName(temp, target);
+        if (named == NameResult::Named) {
+            result.Ok = true;
+            result.Path = target;
+            return result;
+        }
+        if (named == NameResult::Failed) {
+            result.Message = "无法把录波数据命名为 " + target.string() + "：" + std::strerror(errno);
+            break;
+        }
+    }
+    if (result.Message.empty()) result.Message = "以 " + base + " 命名的录波数据过多，未能保存";
+    std::filesystem::remove(temp, ec);
+    return result;
+}
+
+namespace {
+
+bool TakeField(std::string_view& line, std::string_view& field)
+{
+    const auto comma = line.find(',');
+    if (comma == std::string_view::npos) return false;
+    field = line.substr(0, comma);
+    line.remove_prefix(comma + 1);
+    return true;
+}
+
+bool ParseInt(std::string_view field, long& v)
+{
+    if (field.empty()) return false;
+    const char* first = field.data();
+    const char* last = first + field.size();
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty() && static_cast<int>(lines.size()) <= kWaveFileMaxLines) {
+        const auto nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+    }
+    if (static_cast<int>(lines.size()) < kWaveFileMinLines) return {WaveParseStatus::TooShort, {}};
+
+    const int count = std::min(static_cast<int>(lines.size()), kWaveFileMaxLines);
+    auto parsed = std::make_unique<WaveSamples>();
+    for (int n = 0; n < count; ++n) {
+        std::string_view line = lines[static_cast<std::size_t>(n)];
+        std::string_view field;
+        auto bad = [&](const std::string& why) {
+            return WaveParse{WaveParseStatus::Malformed, "第 " + std::to_string(n + 1) + " 行：" + why};
+        };
+        // The line number is only skipped: the index of a point is its line.
+        if (!TakeField(line, field)) return bad("缺少行号");
+        for (int c = 0; c < kWaveChannels; ++c) {
+            long v = 0;
+            if (!TakeField(line, field)) return bad("缺少第 " + std::to_string(c + 1) + " 通道的数据");
+            if (!ParseInt(field, v)) return bad("“" + std::string(field) + "”不是整数");
+            if (v < -32768 || v > 32767) return bad(std::to_string(v) + " 超出 16 位整数的范围（-32768～32767）");
+            parsed->Samples[c][n] = static_cast<int16_t>(v);
+        }
+        // Whatever follows the ninth sample's comma is not read.
+    }
+    parsed->Count = count;
+    out = *parsed;
+    return {WaveParseStatus::Loaded, {}};
+}
+
+WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {WaveParseStatus::Malformed, "无法打开 " + path.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseWaveFile(text.str(), out);
+}
+
+WaveFileWrite WritePendingWaveRecord(Plant& p, const std::filesystem::path& root)
+{
+    if (!p.Wave.WaveRecordComplete) return {};
+    p.Wave.WaveRecordComplete = false;
+    auto samples = std::make_unique<WaveSamples>();
+    SynthesizeWave(p.Wave.WaveRecord, *samples);
+    return SaveWaveFile(root / "录波数据", p.ClockNow, *samples);
+}
+
+}  // namespace gl

@@ -1,0 +1,16 @@
+#pragma once
+// The laboratory's device screens as the artwork generator draws them: each
+// device's tables with the fixed drawing of its pages (the governor's speed
+// scale, the synchronizer's synchroscope dial).
+
+#include <vector>
+
+#include "core/plant_state.h"
+#include "ui/artwork.h"
+
+namespace gl {
+
+// Tables bound into p (only so that they have somewhere to point).
+std::vector<ArtworkScreen> LaboratoryArtworkScreens(Plant& p);
+
+}  // namespace gl

@@ -1,0 +1,34 @@
+#include "ui/device_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPalette>
+
+namespace gl {
+
+DeviceWindow::DeviceWindow(ScreenTables tables, ScreenHooks hooks, QString dataRoot, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QString::fromStdString(tables.Caption));
+    setFixedSize(kClientWidth, kClientHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 220, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    screen_ = new DeviceScreen(std::move(tables), std::move(hooks), std::move(dataRoot), this);
+    screen_->move(0, 0);
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* e)
+{
+    hide();
+    e->accept();
+}
+
+QString DefaultDataRoot()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+}  // namespace gl

@@ -1,0 +1,34 @@
+#pragma once
+// The window around a device screen: the device's name as caption, a fixed
+// client area of 804 x 484 with the money-green frame, the screen at the
+// client origin, only a close icon, and closing only hides it (its page and
+// tables stay as they are).
+
+#include <QWidget>
+
+#include "ui/screen_engine.h"
+
+namespace gl {
+
+class DeviceWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 804;
+    static constexpr int kClientHeight = 484;
+
+    DeviceWindow(ScreenTables tables, ScreenHooks hooks, QString dataRoot, QWidget* parent = nullptr);
+
+    DeviceScreen& Screen() { return *screen_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    DeviceScreen* screen_ = nullptr;
+};
+
+// The folder holding the installation's data ("图形/", "数据库/" ...): the
+// executable's folder.
+QString DefaultDataRoot();
+
+}  // namespace gl

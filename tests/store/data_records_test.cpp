@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <QSqlDatabase>
+
+#include "store/data_records.h"
+#include "store/installation.h"
+#include "store_test_util.h"
+
+using namespace gl;
+using gl::testing::ExecSql;
+using gl::testing::QuerySql;
+using gl::testing::TempRoot;
+
+namespace {
+
+// The 25 columns in their order with the plant quantity each one takes,
+// written out here on its own.
+struct Source {
+    const char* Column;
+    double (*Get)(const Plant&);
+};
+const Source kSources[] = {
+    {"实际转速", [](const Plant& p) { return p.GeneratorSpeed; }},
+    {"给定转速", [](const Plant& p) { return p.TsRun.SpeedSetpoint; }},
+    {"功角", [](const Plant& p) { return p.TsRun.PowerAngle; }},
+    {"调速运行方式", [](const Plant& p) { return static_cast<double>(p.TsParam.RunMode); }},
+    {"电枢电压", [](const Plant& p) { return p.MotorArmatureVoltage; }},
+    {"电枢电流", [](const Plant& p) { return p.MotorArmatureCurrent; }},
+    {"励磁运行方式", [](const Plant& p) { return static_cast<double>(p.LcParam.RunMode); }},
+    {"机端电压", [](const Plant& p) { return p.GeneratorVoltage; }},
+    {"机端给定电压", [](const Plant& p) { return p.LcRun.VoltageSetpoint; }},
+    {"励磁电压", [](const Plant& p) { return p.FieldVoltage; }},
+    {"励磁电流", [](const Plant& p) { return p.FieldCurrent; }},
+    {"给定励磁电流", [](const Plant& p) { return p.LcRun.FieldCurrentSetpoint; }},
+    {"定子电流", [](const Plant& p) { return p.StatorCurrent; }},
+    {"有功功率", [](const Plant& p) { return p.ActivePower; }},
+    {"无功功率", [](const Plant& p) { return p.ReactivePower; }},
+    {"控制角", [](const Plant& p) { return p.LcRun.ControlAngle; }},
+    {"功率因数", [](const Plant& p) { return p.PowerFactor; }},
+    {"频率", [](const Plant& p) { return p.GeneratorFrequency; }},
+    {"CS", [](const Plant& p) { return p.LcRun.ControlSignal; }},
+    {"机端侧电压", [](const Plant& p) { return p.TqRun.UG; }},
+    {"机端侧频率", [](const Plant& p) { return p.TqRun.FG; }},
+    {"系统侧电压", [](const Plant& p) { return p.TqRun.US; }},
+    {"系统侧频率", [](const Plant& p) { return p.TqRun.FS; }},
+    {"频差", [](const Plant& p) { return p.TqRun.FD; }},
+    {"压差", [](const Plant& p) { return p.TqRun.UD; }},
+};
+
+// A plant whose 25 sources all differ; n makes one snapshot differ from the next.
+Plant Snapshot(int n)
+{
+    Plant p;
+    const double k = n * 1000.0;
+    p.GeneratorSpeed = 1499.75 + k;
+    p.TsRun.SpeedSetpoint = 1500.5 + k;
+    p.TsRun.PowerAngle = 3.25 + k;
+    p.TsParam.RunMode = 1 + n;
+    p.MotorArmatureVoltage = 5.125 + k;
+    p.MotorArmatureCurrent = 6.0625 + k;
+    p.LcParam.RunMode = 2 + n;
+    p.GeneratorVoltage = 8.5 + k;
+    p.LcRun.VoltageSetpoint = 9.5 + k;
+    p.FieldVoltage = 10.25 + k;
+    p.FieldCurrent = 11.25 + k;
+    p.LcRun.FieldCurrentSetpoint = 12.75 + k;
+    p.StatorCurrent = 13.125 + k;
+    p.ActivePower = 14.1 + k;
+    p.ReactivePower = -15.2 - k;
+    p.LcRun.ControlAngle = 16.3 + k;
+    p.PowerFactor = 0.17 + k;
+    p.GeneratorFrequency = 18.01 + k;
+    p.LcRun.ControlSignal = 19.02 + k;
+    p.TqRun.UG = 20.03 + k;
+    p.TqRun.FG = 21.04 + k;
+    p.TqRun.US = 22.05 + k;
+    p.TqRun.FS = 23.06 + k;
+    p.TqRun.FD = 24.07 + k;
+    p.TqRun.UD = 25.08 + k;
+    return p;
+}
+
+double Truncated(const char* column, double v)
+{
+    const std::string c = column;
+    return (c == "实际转速" || c == "给定转速") ? static_cast<double>(static_cast<int>(v)) : v;
+}
+
+}  // namespace
+
+TEST(DataRecords, AppendedRowsComeBackInOrderWithEveryColumnFromItsSource)
+{
+    TempRoot root;
+    for (int n = 0; n < 3; ++n) {
+        const DataRecordAppend a = AppendDataRecord(root.Path(), Snapshot(n), "2021-04-16 09:05:0" + std::to_string(n));
+        ASSERT_TRUE(a.Ok) << a.Message;
+        EXPECT_GT(a.Key, 0);
+    }
+
+    const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+    const auto columns = QuerySql(file, "SELECT name, type FROM pragma_table_info('数据记录') ORDER BY cid");
+    ASSERT_EQ(columns.size(), 2u + std::size(kSources));
+    EXPECT_EQ(columns[0][0].toString().toStdString(), "序号");
+    EXPECT_EQ(columns[0][1].toString().toStdString(), "INTEGER");
+    EXPECT_EQ(columns[1][0].toString().toStdString(), "记录时间");
+    for (std::size_t i = 0; i < std::size(kSources); ++i) {
+        EXPECT_EQ(columns[i + 2][0].toString().toStdString(), kSources[i].Column);
+        const bool integer = i == 0 || i == 1 || i == 3 || i == 6;
+        EXPECT_EQ(columns[i + 2][1].toString().toStdString(), integer ? "INTEGER" : "REAL") << kSources[i].Column;
+    }
+
+    // Behind the store's back: each stored value is its source's.
+    const auto raw = QuerySql(file, "SELECT * FROM 数据记录 ORDER BY 序号");
+    ASSERT_EQ(raw.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        const Plant p = Snapshot(n);
+        EXPECT_EQ(raw[n][1].toString().toStdString(), "2021-04-16 09:05:0" + std::to_string(n));
+        for (std::size_t i = 0; i < std::size(kSources); ++i)
+            EXPECT_EQ(raw[n][i + 2].toDouble(), Truncated(kSources[i].Column, kSources[i].Get(p)))
+                << n << " " << kSources[i].Column;
+    }
+
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    ASSERT_TRUE(read.Ok) << read.Message;
+    ASSERT_EQ(read.Rows.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        const DataRecord& r = read.Rows[n];
+        const DataRecord expected = TakeDataRecord(Snapshot(n));
+        if (n > 0) {
+            EXPECT_GT(r.Key, read.Rows[n - 1].Key);
+        }
+        EXPECT_EQ(r.TimeStamp, "2021-04-16 09:05:0" + std::to_string(n));
+        EXPECT_EQ(r.GeneratorSpeed, 1499 + n * 1000);
+        EXPECT_EQ(r.SpeedSetpoint, expected.SpeedSetpoint);
+        EXPECT_EQ(r.GovernorRunMode, 1 + n);
+        EXPECT_EQ(r.ExcitationRunMode, 2 + n);
+        EXPECT_EQ(r.ReactivePower, expected.ReactivePower);
+        EXPECT_EQ(r.UD, expected.UD);
+        EXPECT_EQ(r.ControlSignal, expected.ControlSignal);
+    }
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
+TEST(DataRecords, SpeedsAreTruncatedTowardZero)
+{
+    Plant p;
+    const struct {
+        double Speed;
+        int Stored;
+    } cases[] = {{1499.999, 1499}, {-3.7, -3}, {0.4, 0}, {1e12, 2147483647}, {std::nan(""), 0}};
+    for (const auto& c : cases) {
+        p.GeneratorSpeed = c.Speed;
+        p.TsRun.SpeedSetpoint = c.Speed;
+        const DataRecord r = TakeDataRecord(p);
+        EXPECT_EQ(r.GeneratorSpeed, c.Stored) << c.Speed;
+        EXPECT_EQ(r.SpeedSetpoint, c.Stored) << c.Speed;
+    }
+}
+
+TEST(DataRecords, NothingRecordedReadsAsNoRowsAndCreatesNothing)
+{
+    TempRoot root;
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    EXPECT_TRUE(read.Ok) << read.Message;
+    EXPECT_TRUE(read.Rows.empty());
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFolder(root.Path()) / "数据记录.db"));
+}
+
+TEST(DataRecords, TableLackingAColumnTakesNoRowAndNamesTheColumn)
+{
+    TempRoot root;
+    ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(0), "a").Ok);
+    const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+    ExecSql(file, {"ALTER TABLE 数据记录 DROP COLUMN 频差"});
+
+    const DataRecordAppend a = AppendDataRecord(root.Path(), Snapshot(1), "b");
+    EXPECT_FALSE(a.Ok);
+    EXPECT_NE(a.Message.find("列“频差”"), std::string::npos) << a.Message;
+    EXPECT_NE(a.Message.find("未写入记录"), std::string::npos) << a.Message;
+    EXPECT_NE(a.Message.find(file.string()), std::string::npos) << a.Message;
+    EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM 数据记录")[0][0].toInt(), 1);
+
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Message.find("列“频差”"), std::string::npos) << read.Message;
+}
+
+TEST(DataRecords, UnconvertibleValueFailsTheReadAndNamesRowAndColumn)
+{
+    TempRoot root;
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(n), "").Ok);
+    ExecSql(DatabaseFolder(root.Path()) / "数据记录.db", {"UPDATE 数据记录 SET 励磁运行方式 = 'x' WHERE 序号 = 2"});
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    EXPECT_FALSE(read.Ok);
+    EXPECT_TRUE(read.Rows.empty());
+    EXPECT_NE(read.Message.find("第 2 条记录"), std::string::npos) << read.Message;
+    EXPECT_NE(read.Message.find("列“励磁运行方式”的值为 'x'"), std::string::npos) << read.Message;
+}
+
+TEST(DataRecords, TableMadeElsewhereWithoutKeyOrTimeStampGetsAStamp)
+{
+    TempRoot root;
+    const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+    std::filesystem::create_directories(file.parent_path());
+    std::string create = "CREATE TABLE 数据记录 (";
+    std::string values = "INSERT INTO 数据记录 VALUES (";
+    for (std::size_t i = 0; i < std::size(kSources); ++i) {
+        create += std::string(i ? ", " : "") + kSources[i].Column;
+        values += std::string(i ? ", " : "") + std::to_string(i + 1);
+    }
+    ExecSql(file, {create + ")", values + ")"});
+
+    ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(0), "stamped").Ok);
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    ASSERT_TRUE(read.Ok) << read.Message;
+    ASSERT_EQ(read.Rows.size(), 2u);
+    EXPECT_EQ(read.Rows[0].TimeStamp, "");
+    EXPECT_EQ(read.Rows[0].GeneratorSpeed, 1);
+    EXPECT_EQ(read.Rows[0].UD, 25.0);
+    EXPECT_EQ(read.Rows[1].TimeStamp, "stamped");
+    EXPECT_EQ(read.Rows[1].GeneratorSpeed, 1499);
+}
+
+TEST(DataRecords, CorruptFileIsReportedAndKept)
+{
+    TempRoot root;
+    const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+    const std::string junk(4096, 'x');
+    gl::testing::WriteBytes(file, junk);
+    const DataRecordAppend a = AppendDataRecord(root.Path(), Snapshot(0), "");
+    EXPECT_FALSE(a.Ok);
+    EXPECT_NE(a.Message.find(file.string()), std::string::npos) << a.Message;
+    EXPECT_FALSE(ReadDataRecords(root.Path()).Ok);
+    EXPECT_EQ(gl::testing::ReadBytes(file), junk);
+}
+
+TEST(DataRecords, TimeStampTexts)
+{
+    DATETIME c;
+    c.Year = 2021;
+    c.Month = 4;
+    c.Day = 16;
+    c.Hour = 9;
+    c.Minute = 5;
+    c.Second = 3;
+    c.Millisecond = 12;
+    EXPECT_EQ(DataRecordTimeStamp(c), "2021-04-16 09:05:03.012");
+    const std::string now = CurrentDataRecordTimeStamp();
+    ASSERT_EQ(now.size(), 23u) << now;
+    EXPECT_EQ(now[4], '-');
+    EXPECT_EQ(now[10], ' ');
+    EXPECT_EQ(now[19], '.');
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QUrl>
+
+#include "store/installation.h"
+#include "store_test_util.h"
+
+using namespace gl;
+using gl::testing::TempRoot;
+using gl::testing::WriteBytes;
+
+namespace {
+
+void WriteIni(const std::filesystem::path& root, const std::string& text) { WriteBytes(root / "gensetlab.ini", text); }
+
+void WriteSecret(const std::filesystem::path& file, const std::string& text, mode_t mode)
+{
+    WriteBytes(file, text);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(Installation, DefaultsAndFoldersOfAFreshRoot)
+{
+    TempRoot temp;
+    const auto root = temp.Path() / "实验室";
+    const InstallationLoad load = LoadInstallation(root);
+    ASSERT_TRUE(load.Ok) << load.Message;
+    for (const char* folder : {"数据库", "图形", "录波数据", "Help"})
+        EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << folder;
+
+    const InstallationSettings& s = load.Settings;
+    EXPECT_EQ(s.DataRoot, root);
+    EXPECT_EQ(s.AccountUrl, "");
+    EXPECT_EQ(s.ServerPath, "/myfolder/yonghuguanli/KORVA/Manage.mdb");
+    EXPECT_FALSE(s.HelpDocument.empty());
+    EXPECT_FALSE(s.Banner.empty());
+    EXPECT_FALSE(s.Caption.empty());
+    EXPECT_EQ(HelpDocumentPath(s), root / "Help" / s.HelpDocument);
+
+    // No account server configured: the local account database, as a file URL.
+    const AccountFileLocation where = AccountFile(s);
+    ASSERT_TRUE(where.Ok) << where.Message;
+    EXPECT_TRUE(where.Local);
+    EXPECT_EQ(where.Scheme, "file");
+    EXPECT_EQ(where.Url.rfind("file:///", 0), 0u) << where.Url;
+    EXPECT_EQ(where.Url.find("数据库"), std::string::npos) << "the path is percent-encoded: " << where.Url;
+    EXPECT_EQ(QUrl(QString::fromStdString(where.Url)).toLocalFile().toStdString(),
+              (root / "数据库" / "Manage.db").string());
+
+    const CredentialsRead none = ReadCredentials(s);
+    EXPECT_TRUE(none.Ok);
+    EXPECT_EQ(none.Password, "");
+}
+
+TEST(Installation, EveryKeyIsRead)
+{
+    TempRoot temp;
+    WriteIni(temp.Path(),
+             "[accounts]\n"
+             "url=ftps://lab.example.org:2121\n"
+             "user=teacher\n"
+             "credentials_file=secret/ftp.pass\n"
+             "server_path=/accounts/账号.db\n"
+             "[help]\n"
+             "document=实验指导书.pdf\n"
+             "tutorial_url=https://video.example.org/lab\n"
+             "[desk]\n"
+             "banner=感谢使用, 欢迎来到实验室\n"
+             "caption=电力系统自动化实验 2.0\n"
+             "[records]\n");
+    const InstallationLoad load = LoadInstallation(temp.Path());
+    ASSERT_TRUE(load.Ok) << load.Message;
+    const InstallationSettings& s = load.Settings;
+    EXPECT_EQ(s.AccountUrl, "ftps://lab.example.org:2121");
+    EXPECT_EQ(s.AccountUser, "teacher");
+    EXPECT_EQ(s.CredentialsFile, "secret/ftp.pass");
+    EXPECT_EQ(s.ServerPath, "/accounts/账号.db");
+    EXPECT_EQ(s.HelpDocument, "实验指导书.pdf");
+    EXPECT_EQ(s.TutorialUrl, "https://video.example.org/lab");
+    EXPECT_EQ(s.Banner, "感谢使用, 欢迎来到实验室");
+    EXPECT_EQ(s.Caption, "电力系统自动化实验 2.0");
+
+    const AccountFileLocation where = AccountFile(s);
+    ASSERT_TRUE(where.Ok) << where.Message;
+    EXPECT_FALSE(where.Local);
+    EXPECT_EQ(where.Scheme, "ftps");
+    EXPECT_EQ(where.Url, "ftps://lab.example.org:2121/accounts/%E8%B4%A6%E5%8F%B7.db");
+}
+
+TEST(Installation, AccountSourceAddresses)
+{
+    struct Case {
+        const char* Url;
+        const char* ServerPath;
+        const char* Expected;   // nullptr: refused
+        const char* Why;        // part of the refusal
+    };
+    const Case cases[] = {
+        {"ftp://192.0.2.7", "/myfolder/yonghuguanli/KORVA/Manage.mdb",
+         "ftp://192.0.2.7/myfolder/yonghuguanli/KORVA/Manage.mdb", ""},
+        {"sftp://lab.example.org:2222/", "home/lab/a b.db", "sftp://lab.example.org:2222/home/lab/a%20b.db", ""},
+        {"file:///srv/accounts", "/Manage.db", "file:///srv/accounts/Manage.db", ""},
+        {"FTP://Lab.example.org", "/m.db", "ftp://lab.example.org/m.db", ""},
+        {"http://lab.example.org", "/m.db", nullptr, "只支持 ftp://"},
+        {"ftp://teacher:secret@lab.example.org", "/m.db", nullptr, "含有密码"},
+        {"ftp://lab.example.org", "/m.db\r\nDELE /m.db", nullptr, "server_path 含有控制字符"},
+        {"ftp://lab.example.org\n", "/m.db", nullptr, "含有控制字符"},
+        {"ftp://", "/m.db", nullptr, "没有指明服务器"},
+        {"ftp://lab.example.org/?type=a", "/m.db", nullptr, "查询参数"},
+    };
+    for (const Case& c : cases) {
+        InstallationSettings s;
+        s.DataRoot = "/tmp/unused";
+        s.AccountUrl = c.Url;
+        s.ServerPath = c.ServerPath;
+        const AccountFileLocation where = AccountFile(s);
+        if (c.Expected) {
+            EXPECT_TRUE(where.Ok) << c.Url << ": " << where.Message;
+            EXPECT_EQ(where.Url, c.Expected) << c.Url;
+        } else {
+            EXPECT_FALSE(where.Ok) << c.Url << " gave " << where.Url;
+            EXPECT_TRUE(Contains(where.Message, c.Why)) << c.Url << ": " << where.Message;
+        }
+    }
+}
+
+TEST(Installation, ProblemsOfTheFileAreReported)
+{
+    TempRoot temp;
+    WriteIni(temp.Path(),
+             "[accounts]\nurl=http://lab.example.org\npassword=hunter2\n"
+             "[help]\ntutorial_url=file:///bin/sh\n");
+    const InstallationLoad load = LoadInstallation(temp.Path());
+    EXPECT_FALSE(load.Ok);
+    EXPECT_TRUE(Contains(load.Message, "http://lab.example.org")) << load.Message;
+    EXPECT_TRUE(Contains(load.Message, "password 不会被读取")) << load.Message;
+    EXPECT_TRUE(Contains(load.Message, "tutorial_url")) << load.Message;
+    EXPECT_FALSE(Contains(load.Message, "hunter2")) << load.Message;
+    EXPECT_EQ(load.Settings.TutorialUrl, "");
+}
+
+TEST(Installation, CredentialsFileOnlyForItsOwner)
+{
+    TempRoot temp;
+    InstallationSettings s;
+    s.DataRoot = temp.Path();
+    s.CredentialsFile = "ftp.pass";   // relative to the data root
+    const auto file = temp.Path() / "ftp.pass";
+
+    WriteSecret(file, "s3cret pass\nignored second line\n", 0644);
+    CredentialsRead r = ReadCredentials(s);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Password, "");
+    EXPECT_TRUE(Contains(r.Message, "0644")) << r.Message;
+    EXPECT_TRUE(Contains(r.Message, "chmod 600")) << r.Message;
+    EXPECT_FALSE(Contains(r.Message, "s3cret")) << r.Message;
+
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_FALSE(ReadCredentials(s).Ok);
+
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    r = ReadCredentials(s);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Password, "s3cret pass");
+
+    WriteSecret(file, "crlf\r\n", 0400);
+    r = ReadCredentials(s);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Password, "crlf");
+
+    s.CredentialsFile = temp.Path() / "missing.pass";
+    r = ReadCredentials(s);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(Contains(r.Message, "missing.pass")) << r.Message;
+
+    std::filesystem::create_directories(temp.Path() / "adir");
+    ASSERT_EQ(::chmod((temp.Path() / "adir").c_str(), 0700), 0);
+    s.CredentialsFile = temp.Path() / "adir";
+    EXPECT_FALSE(ReadCredentials(s).Ok);
+}
+
+TEST(Installation, RootThatCannotHoldFoldersIsReported)
+{
+    TempRoot temp;
+    WriteBytes(temp.Path() / "root", "a file, not a folder");
+    const InstallationLoad load = LoadInstallation(temp.Path() / "root");
+    EXPECT_FALSE(load.Ok);
+    EXPECT_TRUE(Contains(load.Message, "root")) << load.Message;
+    EXPECT_EQ(EnsureInstallationFolders(temp.Path() / "root").empty(), false);
+}
