@@ -35,9 +35,12 @@ void BM_FullStepParallel(benchmark::State& state)
     ReachParallelOperation(*p);
     if (p->NetworkMode != 4 || !p->TsRun.Running || !p->LcRun.Running || !p->TqRun.Running)
         state.SkipWithError("not in parallel operation with all devices running");
+    // The services of a front end that keeps wave records (the desktop
+    // program, the command line with a data root).
+    gl::WaveFileStepServices services(std::filesystem::temp_directory_path() / "gensetlab-full-step-bench");
     const long before = gl::bench::allocations.load();
     for (auto _ : state) {
-        gl::SimulationStep(*p);
+        gl::RunStep(*p, services);
         benchmark::DoNotOptimize(p->GeneratorActivePower);
     }
     state.counters["allocs"] = static_cast<double>(gl::bench::allocations.load() - before);

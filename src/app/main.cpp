@@ -21,6 +21,7 @@
 #include "ui/local_clock.h"
 #include "store/settings_store.h"
 #include "store/installation.h"
+#include "store/wave_file.h"
 
 int main(int argc, char** argv)
 {
@@ -63,9 +64,19 @@ int main(int argc, char** argv)
     desk.move(tsForm.x(), tsForm.y() + tsForm.frameGeometry().height() + 10);
     desk.show();
 
+    // Every 1QF close leaves a wave record in 录波数据/; a failed write is
+    // shown, in one window that the next failure reuses.
+    QMessageBox waveWarning(QMessageBox::Warning, QStringLiteral("告警信息"), QString());
+    waveWarning.setModal(false);
+    gl::WaveFileStepServices services(root, [&waveWarning](const gl::WaveFileWrite& w) {
+        if (w.Ok) return;
+        waveWarning.setText(QStringLiteral("录波数据未写入：") + QString::fromStdString(w.Message));
+        waveWarning.show();
+    });
+
     QTimer timer1;  // simulation step
     timer1.setInterval(gl::TimerIntervalMs(1));
-    QObject::connect(&timer1, &QTimer::timeout, [&p] { gl::SimulationStep(p); });
+    QObject::connect(&timer1, &QTimer::timeout, [&p, &services] { gl::RunStep(p, services); });
 
     QTimer timer2;  // display tick: screens first, then the clock they print next time
     timer2.setInterval(100);

@@ -156,7 +156,7 @@ struct ScenarioRunner::Trace {
 };
 
 ScenarioRunner::ScenarioRunner(Plant& plant, std::ostream& out, std::ostream& err)
-    : plant_(plant), registry_(BuildRegistry(plant)), out_(out), err_(err)
+    : plant_(plant), registry_(BuildRegistry(plant)), out_(out), err_(err), services_(std::make_unique<StepServices>())
 {
     AddBuiltins();
 }
@@ -168,9 +168,9 @@ void ScenarioRunner::AddCommand(const std::string& name, ScenarioCommand command
     commands_[name] = std::move(command);
 }
 
-void ScenarioRunner::AddStepObserver(std::function<void(Plant&)> observer)
+void ScenarioRunner::SetStepServices(std::unique_ptr<StepServices> services)
 {
-    observers_.push_back(std::move(observer));
+    services_ = services ? std::move(services) : std::make_unique<StepServices>();
 }
 
 const QuantityRef& ScenarioRunner::Resolve(const std::string& name) const
@@ -183,9 +183,8 @@ const QuantityRef& ScenarioRunner::Resolve(const std::string& name) const
 void ScenarioRunner::Step(uint64_t n)
 {
     for (uint64_t i = 0; i < n; ++i) {
-        SimulationStep(plant_);
+        RunStep(plant_, *services_);
         ++steps_;
-        for (auto& o : observers_) o(plant_);
         if (trace_ && steps_ % trace_->Every == 0) WriteTraceRow();
     }
 }

@@ -11,6 +11,7 @@
 
 #include "core/plant_state.h"
 #include "core/registry.h"
+#include "sim/simulation.h"
 
 namespace gl {
 
@@ -57,8 +58,9 @@ public:
     const QuantityRef& Resolve(const std::string& name) const;  // throws code 2
     void Step(uint64_t n);       // runs n simulation steps (traces follow)
     uint64_t StepsRun() const { return steps_; }
-    // Called after every simulation step the runner makes (wave records).
-    void AddStepObserver(std::function<void(Plant&)> observer);
+    // The services every step of the run gets (the store layer's wave
+    // files); without them a step keeps a wave record in memory only.
+    void SetStepServices(std::unique_ptr<StepServices> services);
 
 private:
     struct Trace;
@@ -70,7 +72,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, ScenarioCommand> commands_;
-    std::vector<std::function<void(Plant&)>> observers_;
+    std::unique_ptr<StepServices> services_;
     std::unique_ptr<Trace> trace_;
     uint64_t steps_ = 0;
     bool failed_ = false;

@@ -40,7 +40,17 @@ void SimulationStep(Plant& p)
         SynchronizerTask(p);
     }
     ++p.SimTickCount;
+}
+
+void RunStep(Plant& p, StepServices& services)
+{
+    SimulationStep(p);
+    services.UpdateMeters(p);
     RecordWaveTick(p);
+    if (p.Wave.WaveRecordComplete) {
+        p.Wave.WaveRecordComplete = false;
+        services.SaveWaveRecord(p);
+    }
 }
 
 void FormatClockTexts(DATETIME& c)

@@ -4,8 +4,6 @@
 //   settings load | save | factory | zero
 //   record ["TIME STAMP"]      without a stamp the local clock's time is used
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -67,29 +65,6 @@ void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const
     if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
 }
 
-// A scenario's clock stands still at zero unless the script sets it; a wave
-// file is then named by the local time instead of "0-0-0-0-0-0". The plant's
-// own clock is left alone, so runs stay reproducible.
-DATETIME WaveFileClock(const Plant& p)
-{
-    if (p.ClockNow.Year > 0) return p.ClockNow;
-    DATETIME c;
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    c.Year = local.tm_year + 1900;
-    c.Month = local.tm_mon + 1;
-    c.Day = local.tm_mday;
-    c.Hour = local.tm_hour;
-    c.Minute = local.tm_min;
-    c.Second = local.tm_sec;
-    c.Millisecond = static_cast<int32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    c.DayOfWeek = local.tm_wday;
-    return c;
-}
-
 }  // namespace
 
 void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
@@ -116,14 +91,9 @@ void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
     // Wave records go to <root>/录波数据/ only when a data root was named, so
     // a plain scenario run leaves no files beside the executable.
     if (options.DataRootGiven) {
-        runner.AddStepObserver([root, &runner](Plant& p) {
-            if (!p.Wave.WaveRecordComplete) return;
-            p.Wave.WaveRecordComplete = false;
-            auto samples = std::make_unique<WaveSamples>();
-            SynthesizeWave(p.Wave.WaveRecord, *samples);
-            const WaveFileWrite w = SaveWaveFile(WaveFolder(root), WaveFileClock(p), *samples);
+        runner.SetStepServices(std::make_unique<WaveFileStepServices>(root, [&runner](const WaveFileWrite& w) {
             if (!w.Ok) runner.Err() << runner.Location() << ": 警告：录波数据未写入：" << w.Message << '\n';
-        });
+        }));
     }
 }
 

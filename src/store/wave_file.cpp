@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "store/installation.h"
 
 namespace gl {
 
@@ -220,13 +224,42 @@ WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
     return ParseWaveFile(text.str(), out);
 }
 
-WaveFileWrite WritePendingWaveRecord(Plant& p, const std::filesystem::path& root)
+DATETIME LocalTimeNow()
 {
-    if (!p.Wave.WaveRecordComplete) return {};
-    p.Wave.WaveRecordComplete = false;
+    DATETIME c;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    c.Year = local.tm_year + 1900;
+    c.Month = local.tm_mon + 1;
+    c.Day = local.tm_mday;
+    c.Hour = local.tm_hour;
+    c.Minute = local.tm_min;
+    c.Second = local.tm_sec;
+    c.Millisecond = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    c.DayOfWeek = local.tm_wday;
+    return c;
+}
+
+WaveFileWrite WriteWaveRecord(const Plant& p, const std::filesystem::path& root)
+{
     auto samples = std::make_unique<WaveSamples>();
     SynthesizeWave(p.Wave.WaveRecord, *samples);
-    return SaveWaveFile(root / "录波数据", p.ClockNow, *samples);
+    const DATETIME clock = p.ClockNow.Year > 0 ? p.ClockNow : LocalTimeNow();
+    return SaveWaveFile(root / kWaveFolder, clock, *samples);
+}
+
+WaveFileStepServices::WaveFileStepServices(std::filesystem::path root, WriteObserver observer)
+    : root_(std::move(root)), observer_(std::move(observer))
+{
+}
+
+void WaveFileStepServices::SaveWaveRecord(const Plant& p)
+{
+    const WaveFileWrite w = WriteWaveRecord(p, root_);
+    if (observer_) observer_(w);
 }
 
 }  // namespace gl

@@ -4,11 +4,13 @@
 // root's 录波数据/ folder and are named by the local time of the record.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/plant_state.h"
 #include "recorder/wave_recorder.h"
+#include "sim/simulation.h"
 
 namespace gl {
 
@@ -53,9 +55,27 @@ struct WaveParse {
 WaveParse ParseWaveFile(const std::string& text, WaveSamples& out);
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out);
 
-// The consumer of a finished record: synthesizes it and writes it into
-// root/录波数据/. Clears the plant's completion mark. Returns the write result
-// (Ok false and an empty message when no record was waiting).
-WaveFileWrite WritePendingWaveRecord(Plant& p, const std::filesystem::path& root);
+// The local time now, as the display tick would set the plant's clock.
+DATETIME LocalTimeNow();
+
+// Synthesizes the plant's frozen record and writes it into root/录波数据/,
+// named by the plant's clock; while that clock was never set (a scenario
+// that runs no display tick) by the local time instead, so files are not
+// all named "0-0-0-0-0-0". The plant's clock is left alone.
+WaveFileWrite WriteWaveRecord(const Plant& p, const std::filesystem::path& root);
+
+// The step services of a front end that keeps wave records as files: every
+// record completed during a step is written at once. Each write's result
+// goes to the observer (a failure to the user).
+class WaveFileStepServices : public StepServices {
+public:
+    using WriteObserver = std::function<void(const WaveFileWrite&)>;
+    explicit WaveFileStepServices(std::filesystem::path root, WriteObserver observer = {});
+    void SaveWaveRecord(const Plant& p) override;
+
+private:
+    std::filesystem::path root_;
+    WriteObserver observer_;
+};
 
 }  // namespace gl

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sim/simulation.h"
 #include "desk/actions.h"
 #include "plant/loads.h"
@@ -100,4 +102,41 @@ TEST(SimulationStep, TheGeneratorSeesThePreviousStepsNetwork)
     EXPECT_NE(p.GeneratorSpeed, 1500.0);
     SimulationStep(p);
     EXPECT_EQ(p.GeneratorSpeed, 1500.0);
+}
+
+namespace {
+
+// Notes what the step hands its services, and what the plant showed then.
+class RecordingServices : public StepServices {
+public:
+    void UpdateMeters(const Plant& p) override { meterTicks.push_back(p.SimTickCount); }
+    void SaveWaveRecord(const Plant& p) override
+    {
+        savedAtTick.push_back(p.SimTickCount);
+        markWhenSaved = p.Wave.WaveRecordComplete;
+    }
+    std::vector<uint32_t> meterTicks;
+    std::vector<uint32_t> savedAtTick;
+    bool markWhenSaved = true;
+};
+
+}  // namespace
+
+// The meters follow every step after the plant's tick has advanced; a record
+// frozen around a 1QF close reaches the services once, on the step that
+// completes it (ten steps from the close), with the mark already taken.
+TEST(RunStep, MetersEveryStepAndEachWaveRecordOnce)
+{
+    Plant p;
+    StartUp(p);
+    RecordingServices services;
+    for (int i = 0; i < 12; ++i) RunStep(p, services);
+    CloseBreaker(p, 1);
+    for (int i = 0; i < 30; ++i) RunStep(p, services);
+    ASSERT_EQ(services.meterTicks.size(), 42u);
+    for (uint32_t i = 0; i < 42; ++i) EXPECT_EQ(services.meterTicks[i], i + 1);
+    ASSERT_EQ(services.savedAtTick.size(), 1u);
+    EXPECT_EQ(services.savedAtTick[0], 22u);
+    EXPECT_FALSE(services.markWhenSaved);
+    EXPECT_FALSE(p.Wave.WaveRecordComplete);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "store/wave_file.h"
 
@@ -143,19 +144,41 @@ TEST_F(WaveFileTest, SamplesComeFromTheirFieldsWhateverTheLineNumberSays)
     EXPECT_EQ(out->Samples[0][300], 0);
 }
 
-TEST_F(WaveFileTest, PendingRecordIsWrittenOnce)
+// A record completed by a step is handed to the services once and written
+// under the plant's clock; later steps write nothing more.
+TEST_F(WaveFileTest, CompletedRecordIsWrittenOnceByTheStep)
 {
     Plant p;
+    StartUp(p);
     p.ClockNow = clock_;
-    EXPECT_FALSE(WritePendingWaveRecord(p, folder_).Ok);
+    std::vector<WaveFileWrite> writes;
+    WaveFileStepServices services(folder_, [&](const WaveFileWrite& w) { writes.push_back(w); });
+    RunStep(p, services);
+    EXPECT_TRUE(writes.empty());
     p.Wave.WaveRecordComplete = true;
-    const WaveFileWrite w = WritePendingWaveRecord(p, folder_);
-    ASSERT_TRUE(w.Ok) << w.Message;
-    EXPECT_EQ(w.Path, folder_ / "录波数据" / "2021-4-16-9-5-3.txt");
+    // The recorder leaves the mark alone on an idle step; the step hands the record on.
+    RunStep(p, services);
+    ASSERT_EQ(writes.size(), 1u);
+    ASSERT_TRUE(writes[0].Ok) << writes[0].Message;
+    EXPECT_EQ(writes[0].Path, folder_ / "录波数据" / "2021-4-16-9-5-3.txt");
     EXPECT_FALSE(p.Wave.WaveRecordComplete);
+    RunStep(p, services);
+    EXPECT_EQ(writes.size(), 1u);
     auto back = std::make_unique<WaveSamples>();
-    EXPECT_EQ(ReadWaveFile(w.Path, *back).Status, WaveParseStatus::Loaded);
+    EXPECT_EQ(ReadWaveFile(writes[0].Path, *back).Status, WaveParseStatus::Loaded);
     EXPECT_EQ(back->Count, 3600);
+}
+
+// Before the first display tick the plant's clock reads zero: the file is
+// named by the local time, and the plant's clock stays as it was.
+TEST_F(WaveFileTest, UnsetClockNamesTheFileByTheLocalTime)
+{
+    Plant p;
+    const DATETIME before = LocalTimeNow();
+    const WaveFileWrite w = WriteWaveRecord(p, folder_);
+    ASSERT_TRUE(w.Ok) << w.Message;
+    EXPECT_EQ(p.ClockNow.Year, 0);
+    EXPECT_EQ(w.Path.filename().string().rfind(std::to_string(before.Year) + "-", 0), 0u) << w.Path;
 }
 
 // The naming used where hard links are not available never replaces a record.
