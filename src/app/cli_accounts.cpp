@@ -3,10 +3,14 @@
 
 #include "app/cli_accounts.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,6 +97,28 @@ std::optional<std::string> ReadNewPassword(std::string& error)
     return first;
 }
 
+// Why an account database file cannot be read (or written), in the
+// system's own words, so that a permission is not taken for a missing
+// file; nothing when the account layer may go on (a missing file it
+// reports itself).
+std::optional<std::string> FileProblem(const std::string& file, bool write)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return "无法访问 " + file + "：" + std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return file + " 是文件夹，不是账号数据库";
+    if (::access(file.c_str(), R_OK) != 0) return "无法读取 " + file + "：" + std::strerror(errno);
+    if (!write) return std::nullopt;
+    if (::access(file.c_str(), W_OK) != 0) return "无法写入 " + file + "：" + std::strerror(errno);
+    // A change also writes a journal beside the file.
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "无法在 " + folder + " 中写入：" + std::strerror(errno);
+    return std::nullopt;
+}
+
 int Init(const std::vector<std::string>& args)
 {
     if (args.size() != 2) return Usage();
@@ -120,6 +146,7 @@ int Add(const std::vector<std::string>& args)
         }
     }
     if (user.Account.empty()) return Fail("账号名为空");
+    if (auto problem = FileProblem(args[1], true)) return Fail(*problem);
 
     std::vector<T_LOGINUSER> rows;
     if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
@@ -139,6 +166,7 @@ int Add(const std::vector<std::string>& args)
 int Passwd(const std::vector<std::string>& args)
 {
     if (args.size() != 3) return Usage();
+    if (auto problem = FileProblem(args[1], true)) return Fail(*problem);
     std::string error;
     auto password = ReadNewPassword(error);
     if (!password) return Fail(error);
@@ -154,6 +182,7 @@ int Passwd(const std::vector<std::string>& args)
 int List(const std::vector<std::string>& args)
 {
     if (args.size() != 2) return Usage();
+    if (auto problem = FileProblem(args[1], false)) return Fail(*problem);
     std::vector<T_LOGINUSER> rows;
     if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
     // The password column says only how it is kept, never what it is.

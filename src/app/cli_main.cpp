@@ -2,10 +2,18 @@
 // the account database.
 //   gensetlab-cli [--data-root DIR] run SCRIPT      SCRIPT a file, or - for standard input
 //   gensetlab-cli [--data-root DIR] accounts ...
+//   gensetlab-cli --help | --version
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +23,30 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: gensetlab-cli [--data-root DIR] run SCRIPT   (SCRIPT a file or - for standard input)\n"
+    "       gensetlab-cli [--data-root DIR] accounts init FILE\n"
+    "       gensetlab-cli [--data-root DIR] accounts add FILE NAME [--school S] [--rights N]\n"
+    "       gensetlab-cli [--data-root DIR] accounts passwd FILE NAME\n"
+    "       gensetlab-cli [--data-root DIR] accounts list FILE\n"
+    "       gensetlab-cli [--data-root DIR] accounts check NAME\n";
+
 int Usage()
 {
-    std::cerr << "usage: gensetlab-cli [--data-root DIR] run SCRIPT   (SCRIPT a file or - for standard input)\n"
-                 "       gensetlab-cli [--data-root DIR] accounts init FILE\n"
-                 "       gensetlab-cli [--data-root DIR] accounts add FILE NAME [--school S] [--rights N]\n"
-                 "       gensetlab-cli [--data-root DIR] accounts passwd FILE NAME\n"
-                 "       gensetlab-cli [--data-root DIR] accounts list FILE\n"
-                 "       gensetlab-cli [--data-root DIR] accounts check NAME\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+// A first word that is neither a command nor an option: named, with the
+// nearest known one, before the usage.
+int UnknownCommand(const std::string& word)
+{
+    const bool option = word.starts_with("-");
+    const std::vector<std::string> known =
+        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts"};
+    std::cerr << "gensetlab-cli: unknown " << (option ? "option " : "command ") << gl::QuotedWord(word)
+              << gl::DidYouMean(word, known) << '\n';
+    return Usage();
 }
 
 std::string ExecutableFolder(const char* argv0)
@@ -32,6 +55,70 @@ std::string ExecutableFolder(const char* argv0)
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) self = std::filesystem::absolute(argv0, ec);
     return self.parent_path().string();
+}
+
+// Everything from a file descriptor up to its end; false (errno set) on a
+// read error.
+bool ReadToEnd(int fd, std::string& text)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// A whole script, from a file or from standard input ("-"); the reason
+// when it cannot be read to its end (a folder, no permission, a read error).
+std::optional<std::string> ReadScript(const std::string& path, std::string& text)
+{
+    if (path == "-") {
+        if (!ReadToEnd(STDIN_FILENO, text)) return std::string("cannot read standard input: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open '" + path + "': " + std::strerror(errno);
+    const bool read = ReadToEnd(fd, text);
+    const int error = errno;
+    ::close(fd);
+    if (!read) return "cannot read '" + path + "': " + std::strerror(error);
+    return std::nullopt;
+}
+
+// The folder --data-root names must be there already: nothing is created
+// for a mistyped one.
+std::optional<std::string> DataRootProblem(const std::string& root)
+{
+    struct stat info {};
+    if (::stat(root.c_str(), &info) != 0) {
+        if (errno == ENOENT) return "--data-root 指定的文件夹不存在：" + root;
+        return "无法访问 --data-root 指定的文件夹 " + root + "：" + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) return "--data-root 指定的不是文件夹：" + root;
+    if (::access(root.c_str(), R_OK | X_OK) != 0)
+        return "无法访问 --data-root 指定的文件夹 " + root + "：" + std::strerror(errno);
+    return std::nullopt;
+}
+
+int RunScenario(const std::string& path, const gl::DataRootOptions& options)
+{
+    std::string text;
+    if (auto problem = ReadScript(path, text)) {
+        std::cerr << "gensetlab-cli: " << *problem << '\n';
+        return gl::kScenarioMalformed;
+    }
+    gl::Plant plant;
+    gl::PrepareScenarioPlant(plant);
+    gl::ScenarioRunner runner(plant, std::cout, std::cerr);
+    gl::AddStoreCommands(runner, options);
+    std::istringstream script(std::move(text));
+    return runner.Run(script, path);
 }
 
 }  // namespace
@@ -53,20 +140,24 @@ int main(int argc, char** argv)
     }
     if (args.empty()) return Usage();
 
+    if (args[0] == "--help" || args[0] == "-h" || (args[0] == "run" && args.size() == 2 && args[1] == "--help")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "gensetlab-cli " << GENSETLAB_VERSION << '\n';
+        return 0;
+    }
+    if (args[0] != "accounts" && args[0] != "run") return UnknownCommand(args[0]);
+
+    if (options.DataRootGiven) {
+        if (auto problem = DataRootProblem(options.DataRoot)) {
+            std::cerr << "gensetlab-cli: " << *problem << '\n';
+            return 2;
+        }
+    }
     if (args[0] == "accounts")
         return gl::RunAccountsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
-    if (args[0] != "run" || args.size() != 2) return Usage();
-
-    gl::Plant plant;
-    gl::PrepareScenarioPlant(plant);
-    gl::ScenarioRunner runner(plant, std::cout, std::cerr);
-    gl::AddStoreCommands(runner, options);
-
-    if (args[1] == "-") return runner.Run(std::cin, "-");
-    std::ifstream file(args[1]);
-    if (!file) {
-        std::cerr << "gensetlab-cli: cannot open '" << args[1] << "'\n";
-        return 2;
-    }
-    return runner.Run(file, args[1]);
+    if (args.size() != 2) return Usage();
+    return RunScenario(args[1], options);
 }

@@ -1,5 +1,7 @@
 #include "scenario/scenario_runner.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -54,7 +56,75 @@ std::vector<std::string> SplitScenarioLine(const std::string& line)
     return words;
 }
 
+std::string QuotedWord(std::string_view word)
+{
+    constexpr std::size_t kMaxCharacters = 40;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;  // inside a UTF-8 character
+        if (characters == kMaxCharacters) return "'" + std::string(word.substr(0, i)) + "…'";
+        ++characters;
+    }
+    return "'" + std::string(word) + "'";
+}
+
 namespace {
+
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Edits (insert, delete, replace, swap of neighbours) that turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b, bool foldCase)
+{
+    auto same = [foldCase](char x, char y) { return foldCase ? Folded(x) == Folded(y) : x == y; };
+    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = same(a[i - 1], b[j - 1]) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        before.swap(previous);
+        previous.swap(current);
+    }
+    return previous[b.size()];
+}
+
+}  // namespace
+
+std::string NearestName(std::string_view word, const std::vector<std::string>& known)
+{
+    // One edit in a short word, up to three in a long one.
+    const std::size_t limit = std::clamp<std::size_t>(word.size() / 3, 1, 3);
+    const std::string* best = nullptr;
+    std::size_t bestFolded = limit + 1;
+    std::size_t bestExact = 0;
+    for (const std::string& name : known) {
+        const std::size_t longer = std::max(name.size(), word.size());
+        if (longer - std::min(name.size(), word.size()) > limit || name == word) continue;
+        const std::size_t folded = EditDistance(word, name, true);
+        if (folded > bestFolded) continue;
+        const std::size_t exact = EditDistance(word, name, false);
+        if (folded < bestFolded || exact < bestExact) {
+            best = &name;
+            bestFolded = folded;
+            bestExact = exact;
+        }
+    }
+    return best ? *best : std::string();
+}
+
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& known)
+{
+    const std::string nearest = NearestName(word, known);
+    return nearest.empty() ? std::string() : " (did you mean '" + nearest + "'?)";
+}
+
+namespace {
+
+using Args = std::vector<std::string>;
 
 [[noreturn]] void Malformed(const std::string& message) { throw ScenarioError{kScenarioMalformed, message}; }
 
@@ -62,8 +132,7 @@ uint64_t ParseCount(const std::string& word, const char* what)
 {
     uint64_t n = 0;
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
-    if (ec != std::errc() || ptr != word.data() + word.size())
-        Malformed(std::string("'") + word + "' is not a " + what);
+    if (ec != std::errc() || ptr != word.data() + word.size()) Malformed(QuotedWord(word) + " is not a " + what);
     return n;
 }
 
@@ -74,7 +143,7 @@ double ParseNumber(const std::string& word)
     const char* last = first + word.size();
     if (first != last && *first == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, last, v);
-    if (word.empty() || ec != std::errc() || ptr != last) Malformed("'" + word + "' is not a number");
+    if (word.empty() || ec != std::errc() || ptr != last) Malformed(QuotedWord(word) + " is not a number");
     return v;
 }
 
@@ -89,7 +158,7 @@ Op ParseOp(const std::string& word)
     if (word == ">") return Op::Gt;
     if (word == ">=") return Op::Ge;
     if (word == "~") return Op::Approx;
-    Malformed("'" + word + "' is not a comparison (== != < <= > >= ~)");
+    Malformed(QuotedWord(word) + " is not a comparison (== != < <= > >= ~)");
 }
 
 bool Holds(Op op, double a, double b, double tol)
@@ -106,30 +175,35 @@ bool Holds(Op op, double a, double b, double tol)
     return false;
 }
 
-void NeedArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max, const char* usage)
+void NeedArgs(const Args& args, std::size_t min, std::size_t max, const char* usage)
 {
     if (args.size() < min || args.size() > max) Malformed(std::string("usage: ") + usage);
 }
+
+bool IsTextual(const QuantityRef& q) { return q.Kind == QuantityKind::Text || q.Kind == QuantityKind::Colour; }
 
 // A condition NAME OP VALUE on a number or a text quantity.
 struct Condition {
     const QuantityRef* Ref;
     Op Operator;
-    std::string Expected;
+    std::string Expected;  // texts: as the quantity prints
+    double Number;         // numbers
     double Tolerance;
 };
 
-Condition ParseCondition(ScenarioRunner& r, const std::vector<std::string>& a, std::size_t at, bool allowTolerance)
+Condition ParseCondition(ScenarioRunner& r, const Args& a, std::size_t at)
 {
-    Condition c{&r.Resolve(a[at]), ParseOp(a[at + 1]), a[at + 2], 0.0};
-    if (c.Ref->Kind == QuantityKind::Text || c.Ref->Kind == QuantityKind::Colour) {
+    Condition c{&r.Resolve(a[at]), ParseOp(a[at + 1]), a[at + 2], 0.0, 0.0};
+    if (IsTextual(*c.Ref)) {
         if (c.Operator != Op::Eq && c.Operator != Op::Ne)
             Malformed("'" + a[at] + "' can only be compared with == or !=");
+        if (c.Ref->Kind == QuantityKind::Text && !(c.Expected.size() >= 2 && c.Expected.front() == '"'))
+            c.Expected = "\"" + c.Expected + "\"";
     } else {
-        ParseNumber(c.Expected);
+        c.Number = ParseNumber(c.Expected);
     }
     if (c.Operator == Op::Approx) {
-        if (!allowTolerance || a.size() <= at + 3) Malformed("'~' needs a tolerance");
+        if (a.size() <= at + 3) Malformed("'~' needs a tolerance");
         c.Tolerance = ParseNumber(a[at + 3]);
     }
     return c;
@@ -137,15 +211,245 @@ Condition ParseCondition(ScenarioRunner& r, const std::vector<std::string>& a, s
 
 bool ConditionHolds(const Condition& c)
 {
-    if (c.Ref->Kind == QuantityKind::Text || c.Ref->Kind == QuantityKind::Colour) {
-        std::string shown = FormatQuantity(*c.Ref);
-        std::string expected = c.Expected;
-        if (c.Ref->Kind == QuantityKind::Text && !(expected.size() >= 2 && expected.front() == '"'))
-            expected = "\"" + expected + "\"";
-        return (shown == expected) == (c.Operator == Op::Eq);
-    }
-    return Holds(c.Operator, *ReadNumber(*c.Ref), ParseNumber(c.Expected), c.Tolerance);
+    if (IsTextual(*c.Ref)) return (FormatQuantity(*c.Ref) == c.Expected) == (c.Operator == Op::Eq);
+    return Holds(c.Operator, *ReadNumber(*c.Ref), c.Number, c.Tolerance);
 }
+
+// "step [N]" and the like: N, 1 without it.
+uint64_t OptionalCount(const Args& a, const char* usage, const char* what)
+{
+    NeedArgs(a, 0, 1, usage);
+    return a.empty() ? 1 : ParseCount(a[0], what);
+}
+
+// The commands of the language, one parse each.
+
+ScenarioAction ParseSet(ScenarioRunner& r, const Args& a)
+{
+    NeedArgs(a, 2, 2, "set NAME VALUE");
+    const QuantityRef& q = r.Resolve(a[0]);
+    if (!IsTextual(q)) ParseNumber(a[1]);
+    return [&q, name = a[0], value = a[1]](ScenarioRunner&) {
+        if (!WriteQuantity(q, value)) Malformed(QuotedWord(value) + " does not fit '" + name + "'");
+    };
+}
+
+DeskControl ParseDeskControl(ScenarioRunner& r, const Args& a, DeskActionKind kind)
+{
+    NeedArgs(a, 1, 1, "click|press|release CONTROL");
+    const std::optional<DeskControl> c = FindDeskControl(a[0]);
+    if (!c) {
+        // Every control has its colour in the registry as Desk.CONTROL.
+        std::vector<std::string> controls;
+        for (const std::string& name : r.Registry().Names())
+            if (name.starts_with("Desk.") && FindDeskControl(std::string_view(name).substr(5)))
+                controls.push_back(name.substr(5));
+        Malformed("unknown control " + QuotedWord(a[0]) + DidYouMean(a[0], controls));
+    }
+    if (c->Kind != kind)
+        Malformed(kind == DeskActionKind::Click ? "'" + a[0] + "' is held: use press and release"
+                                                : "'" + a[0] + "' is not held: use click");
+    return *c;
+}
+
+ScenarioAction ParseClick(ScenarioRunner& r, const Args& a)
+{
+    const DeskControl c = ParseDeskControl(r, a, DeskActionKind::Click);
+    return [c](ScenarioRunner& run) { c.Click(run.State(), c.Argument); };
+}
+
+ScenarioAction ParsePress(ScenarioRunner& r, const Args& a)
+{
+    const HeldControl held = ParseDeskControl(r, a, DeskActionKind::Held).Held;
+    return [held](ScenarioRunner& run) { PressHeld(run.State(), held); };
+}
+
+ScenarioAction ParseRelease(ScenarioRunner& r, const Args& a)
+{
+    const HeldControl held = ParseDeskControl(r, a, DeskActionKind::Held).Held;
+    return [held](ScenarioRunner& run) { ReleaseHeld(run.State(), held); };
+}
+
+ScenarioAction ParseLoad(ScenarioRunner&, const Args& a)
+{
+    NeedArgs(a, 0, 8, "load [P1] [P2] [P3] [P4] [Q1] [Q2] [Q3] [Q4]");
+    std::array<bool, 4> resistive{}, inductive{};
+    for (const auto& w : a) {
+        if (w.size() != 2 || (w[0] != 'P' && w[0] != 'Q') || w[1] < '1' || w[1] > '4')
+            Malformed("unknown load step " + QuotedWord(w));
+        (w[0] == 'P' ? resistive : inductive)[static_cast<std::size_t>(w[1] - '1')] = true;
+    }
+    return [resistive, inductive](ScenarioRunner& r) {
+        Plant& p = r.State();
+        for (std::size_t i = 0; i < 4; ++i) {
+            p.PLoadClosed[i] = resistive[i];
+            p.QLoadClosed[i] = inductive[i];
+        }
+        ApplyLoadSteps(p);
+    };
+}
+
+ScenarioAction ParseSystemVoltage(ScenarioRunner&, const Args& a)
+{
+    NeedArgs(a, 1, 1, "system-voltage V");
+    // The entry is judged when the line runs, as the dialog does.
+    return [entry = SystemVoltageEditExit(a[0]), word = a[0]](ScenarioRunner& r) {
+        if (entry.Message == kSystemVoltageNotNumberMessage) Malformed(QuotedWord(word) + ": " + entry.Message);
+        if (!entry.Message.empty())
+            r.Err() << r.Location() << ": 警告：" << entry.Message << "，输入框恢复为 " << entry.Text << '\n';
+        ApplySystemVoltage(r.State(), entry.Text);
+    };
+}
+
+ScenarioAction ParseStep(ScenarioRunner&, const Args& a)
+{
+    return [n = OptionalCount(a, "step [N]", "step count")](ScenarioRunner& r) { r.Step(n); };
+}
+
+ScenarioAction ParseDisplay(ScenarioRunner&, const Args& a)
+{
+    return [n = OptionalCount(a, "display [N]", "tick count")](ScenarioRunner& r) {
+        for (uint64_t i = 0; i < n; ++i) DisplayTick(r.State(), r.State().ClockNow);
+    };
+}
+
+ScenarioAction ParseSecond(ScenarioRunner&, const Args& a)
+{
+    return [n = OptionalCount(a, "second [N]", "count")](ScenarioRunner& r) {
+        for (uint64_t i = 0; i < n; ++i) RotateAlarmText(r.State());
+    };
+}
+
+ScenarioAction ParseUntil(ScenarioRunner& r, const Args& a)
+{
+    if (a.size() < 3 || a.size() > 6) Malformed("usage: until NAME OP VALUE [TOL] [max N]");
+    const Condition c = ParseCondition(r, a, 0);
+    const std::size_t rest = (a[1] == "~") ? 4 : 3;
+    uint64_t max = 100000;
+    if (a.size() != rest) {
+        if (a.size() != rest + 2 || a[rest] != "max") Malformed("usage: until NAME OP VALUE [TOL] [max N]");
+        max = ParseCount(a[rest + 1], "step count");
+    }
+    return [c, max, name = a[0], what = a[0] + " " + a[1] + " " + a[2]](ScenarioRunner& run) {
+        for (uint64_t n = 0; !ConditionHolds(c); ++n) {
+            if (n == max) {
+                throw ScenarioError{kScenarioFailed, "until " + what + " did not hold after " + std::to_string(max) +
+                                                         " steps (" + name + "=" + FormatQuantity(*c.Ref) + ")"};
+            }
+            run.Step(1);
+        }
+    };
+}
+
+ScenarioAction ParsePrint(ScenarioRunner& r, const Args& a)
+{
+    NeedArgs(a, 1, 1000, "print NAME...");
+    std::vector<std::pair<std::string, const QuantityRef*>> printed;
+    for (const auto& n : a) printed.emplace_back(n, &r.Resolve(n));
+    return [printed](ScenarioRunner& run) {
+        for (const auto& [name, q] : printed) run.Out() << name << '=' << FormatQuantity(*q) << '\n';
+    };
+}
+
+ScenarioAction ParseExpect(ScenarioRunner& r, const Args& a)
+{
+    NeedArgs(a, 3, 4, "expect NAME OP VALUE [TOL]");
+    if (a.size() == 4 && a[1] != "~") Malformed("a tolerance only goes with '~'");
+    const Condition c = ParseCondition(r, a, 0);
+    std::string what = "expect " + a[0] + " " + a[1] + " " + a[2];
+    if (a.size() == 4) what += " " + a[3];
+    return [c, what, name = a[0]](ScenarioRunner& run) {
+        if (ConditionHolds(c)) return;
+        run.Err() << run.Location() << ": " << what << " failed: " << name << "=" << FormatQuantity(*c.Ref) << '\n';
+        run.MarkFailed();
+    };
+}
+
+ScenarioAction ParseTrace(ScenarioRunner& r, const Args& a)
+{
+    if (a.size() == 1 && a[0] == "off") return [](ScenarioRunner& run) { run.StopTrace(); };
+    if (a.size() < 4 || a[1] != "every") Malformed("usage: trace FILE.csv every K NAME... | trace off");
+    const uint64_t every = ParseCount(a[2], "step interval");
+    if (every == 0) Malformed("trace interval must be at least 1");
+    std::vector<const QuantityRef*> columns;
+    for (std::size_t i = 3; i < a.size(); ++i) columns.push_back(&r.Resolve(a[i]));
+    return [file = a[0], every, columns](ScenarioRunner& run) { run.StartTrace(file, every, columns); };
+}
+
+// "settings factory|zero"; the store layer replaces it by one that also
+// loads and saves the settings stores.
+ScenarioAction ParseSettings(ScenarioRunner&, const Args& a)
+{
+    NeedArgs(a, 1, 1, "settings factory|zero");
+    if (a[0] == "factory") return [](ScenarioRunner& r) { ApplyFactorySettings(r.State()); };
+    if (a[0] == "zero") return [](ScenarioRunner& r) { ApplyZeroSettings(r.State()); };
+    Malformed("unknown settings action " + QuotedWord(a[0]));
+}
+
+struct Device {
+    const char* Name;
+    bool (*Exists)(int);
+    void (*Press)(Plant&, int);
+    void (*Release)(Plant&, int);
+};
+
+constexpr Device kDevices[] = {
+    {"governor", TsButtonExists, TsButtonAction, TsReleaseAction},
+    {"excitation", LcButtonExists, LcButtonAction, LcReleaseAction},
+    {"synchronizer", TqButtonExists, TqButtonAction, TqReleaseAction},
+    {"protection", BhButtonExists, BhButtonAction, BhReleaseAction},
+};
+
+// "screen|screen-release DEVICE ID": the device and the button id.
+std::pair<const Device*, int> ParseScreenButton(const Args& a)
+{
+    NeedArgs(a, 2, 2, "screen|screen-release DEVICE ID");
+    const Device* device = nullptr;
+    for (const Device& d : kDevices)
+        if (a[0] == d.Name) device = &d;
+    if (!device)
+        Malformed("unknown device " + QuotedWord(a[0]) + " (governor, excitation, synchronizer, protection)");
+    const uint64_t id = ParseCount(a[1], "button id");
+    if (id > 10000 || !device->Exists(static_cast<int>(id)))
+        Malformed("the " + a[0] + " screen has no button " + QuotedWord(a[1]));
+    return {device, static_cast<int>(id)};
+}
+
+ScenarioAction ParseScreen(ScenarioRunner&, const Args& a)
+{
+    return [button = ParseScreenButton(a)](ScenarioRunner& r) { button.first->Press(r.State(), button.second); };
+}
+
+ScenarioAction ParseScreenRelease(ScenarioRunner&, const Args& a)
+{
+    return [button = ParseScreenButton(a)](ScenarioRunner& r) { button.first->Release(r.State(), button.second); };
+}
+
+struct Builtin {
+    const char* Name;
+    ScenarioAction (*Parse)(ScenarioRunner&, const Args&);
+};
+
+constexpr Builtin kBuiltins[] = {
+    {"set", ParseSet},
+    {"click", ParseClick},
+    {"press", ParsePress},
+    {"release", ParseRelease},
+    {"load", ParseLoad},
+    {"system-voltage", ParseSystemVoltage},
+    {"step", ParseStep},
+    {"display", ParseDisplay},
+    {"second", ParseSecond},
+    {"until", ParseUntil},
+    {"print", ParsePrint},
+    {"expect", ParseExpect},
+    {"trace", ParseTrace},
+    {"settings", ParseSettings},
+    {"screen", ParseScreen},
+    {"screen-release", ParseScreenRelease},
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -163,6 +467,11 @@ ScenarioRunner::ScenarioRunner(Plant& plant, std::ostream& out, std::ostream& er
 
 ScenarioRunner::~ScenarioRunner() = default;
 
+void ScenarioRunner::AddBuiltins()
+{
+    for (const Builtin& b : kBuiltins) AddCommand(b.Name, b.Parse);
+}
+
 void ScenarioRunner::AddCommand(const std::string& name, ScenarioCommand command)
 {
     commands_[name] = std::move(command);
@@ -176,7 +485,7 @@ void ScenarioRunner::SetStepServices(std::unique_ptr<StepServices> services)
 const QuantityRef& ScenarioRunner::Resolve(const std::string& name) const
 {
     const QuantityRef* q = registry_.Find(name);
-    if (!q) Malformed("unknown name '" + name + "'");
+    if (!q) Malformed("unknown name " + QuotedWord(name) + DidYouMean(name, registry_.Names()));
     return *q;
 }
 
@@ -189,208 +498,24 @@ void ScenarioRunner::Step(uint64_t n)
     }
 }
 
+void ScenarioRunner::StartTrace(const std::string& file, uint64_t every, std::vector<const QuantityRef*> columns)
+{
+    trace_.reset();
+    auto t = std::make_unique<Trace>();
+    t->File.open(file, std::ios::out | std::ios::trunc);
+    if (!t->File) Malformed("cannot write trace file '" + file + "'");
+    t->Every = every;
+    t->Columns = std::move(columns);
+    trace_ = std::move(t);
+}
+
+void ScenarioRunner::StopTrace() { trace_.reset(); }
+
 void ScenarioRunner::WriteTraceRow()
 {
     trace_->File << steps_;
     for (const QuantityRef* q : trace_->Columns) trace_->File << ',' << FormatQuantity(*q);
     trace_->File << '\n';
-}
-
-void ScenarioRunner::AddBuiltins()
-{
-    AddCommand("set", {
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            NeedArgs(a, 2, 2, "set NAME VALUE");
-            const QuantityRef& q = r.Resolve(a[0]);
-            if (q.Kind != QuantityKind::Text && q.Kind != QuantityKind::Colour) ParseNumber(a[1]);
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            if (!WriteQuantity(r.Resolve(a[0]), a[1]))
-                Malformed("'" + a[1] + "' does not fit '" + a[0] + "'");
-        }});
-
-    auto deskCheck = [](DeskActionKind kind) {
-        return [kind](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 1, 1, "click|press|release CONTROL");
-            auto c = FindDeskControl(a[0]);
-            if (!c) Malformed("unknown control '" + a[0] + "'");
-            if (c->Kind != kind)
-                Malformed(kind == DeskActionKind::Click ? "'" + a[0] + "' is held: use press and release"
-                                                        : "'" + a[0] + "' is not held: use click");
-        };
-    };
-    AddCommand("click", {deskCheck(DeskActionKind::Click), [](ScenarioRunner& r, const std::vector<std::string>& a) {
-                             auto c = FindDeskControl(a[0]);
-                             c->Click(r.State(), c->Argument);
-                         }});
-    AddCommand("press", {deskCheck(DeskActionKind::Held), [](ScenarioRunner& r, const std::vector<std::string>& a) {
-                             PressHeld(r.State(), FindDeskControl(a[0])->Held);
-                         }});
-    AddCommand("release", {deskCheck(DeskActionKind::Held), [](ScenarioRunner& r, const std::vector<std::string>& a) {
-                               ReleaseHeld(r.State(), FindDeskControl(a[0])->Held);
-                           }});
-
-    AddCommand("load", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 0, 8, "load [P1] [P2] [P3] [P4] [Q1] [Q2] [Q3] [Q4]");
-            for (const auto& w : a)
-                if (w.size() != 2 || (w[0] != 'P' && w[0] != 'Q') || w[1] < '1' || w[1] > '4')
-                    Malformed("unknown load step '" + w + "'");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            Plant& p = r.State();
-            for (int i = 0; i < 4; ++i) p.PLoadClosed[i] = p.QLoadClosed[i] = false;
-            for (const auto& w : a) (w[0] == 'P' ? p.PLoadClosed : p.QLoadClosed)[w[1] - '1'] = true;
-            ApplyLoadSteps(p);
-        }});
-
-    AddCommand("system-voltage", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) { NeedArgs(a, 1, 1, "system-voltage V"); },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            SystemVoltageEntry e = SystemVoltageEditExit(a[0]);
-            if (e.Message == kSystemVoltageNotNumberMessage) Malformed("'" + a[0] + "': " + e.Message);
-            if (!e.Message.empty())
-                r.err_ << r.currentLocation_ << ": 警告：" << e.Message << "，输入框恢复为 " << e.Text << '\n';
-            ApplySystemVoltage(r.State(), e.Text);
-        }});
-
-    AddCommand("step", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 0, 1, "step [N]");
-            if (!a.empty()) ParseCount(a[0], "step count");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) { r.Step(a.empty() ? 1 : ParseCount(a[0], "")); }});
-
-    AddCommand("display", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 0, 1, "display [N]");
-            if (!a.empty()) ParseCount(a[0], "tick count");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            const uint64_t n = a.empty() ? 1 : ParseCount(a[0], "");
-            for (uint64_t i = 0; i < n; ++i) DisplayTick(r.State(), r.State().ClockNow);
-        }});
-
-    AddCommand("until", {
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            if (a.size() != 3 && a.size() != 4 && a.size() != 5 && a.size() != 6)
-                Malformed("usage: until NAME OP VALUE [TOL] [max N]");
-            ParseCondition(r, a, 0, true);
-            const std::size_t rest = (a[1] == "~") ? 4 : 3;
-            if (a.size() == rest) return;
-            if (a.size() != rest + 2 || a[rest] != "max") Malformed("usage: until NAME OP VALUE [TOL] [max N]");
-            ParseCount(a[rest + 1], "step count");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            const Condition c = ParseCondition(r, a, 0, true);
-            const std::size_t rest = (a[1] == "~") ? 4 : 3;
-            const uint64_t max = a.size() > rest ? ParseCount(a[rest + 1], "") : 100000;
-            uint64_t n = 0;
-            while (!ConditionHolds(c)) {
-                if (n == max) {
-                    throw ScenarioError{kScenarioFailed, "until " + a[0] + " " + a[1] + " " + a[2] +
-                                                             " did not hold after " + std::to_string(max) +
-                                                             " steps (" + a[0] + "=" + FormatQuantity(*c.Ref) + ")"};
-                }
-                r.Step(1);
-                ++n;
-            }
-        }});
-
-    AddCommand("print", {
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            NeedArgs(a, 1, 1000, "print NAME...");
-            for (const auto& n : a) r.Resolve(n);
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            for (const auto& n : a) r.Out() << n << '=' << FormatQuantity(r.Resolve(n)) << '\n';
-        }});
-
-    AddCommand("expect", {
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            NeedArgs(a, 3, 4, "expect NAME OP VALUE [TOL]");
-            if (a.size() == 4 && a[1] != "~") Malformed("a tolerance only goes with '~'");
-            ParseCondition(r, a, 0, true);
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            const Condition c = ParseCondition(r, a, 0, true);
-            if (!ConditionHolds(c)) {
-                std::string what = "expect " + a[0] + " " + a[1] + " " + a[2];
-                if (a.size() == 4) what += " " + a[3];
-                r.err_ << r.currentLocation_ << ": " << what << " failed: " << a[0] << "=" << FormatQuantity(*c.Ref)
-                       << '\n';
-                r.failed_ = true;
-            }
-        }});
-
-    AddCommand("trace", {
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            if (a.size() == 1 && a[0] == "off") return;
-            if (a.size() < 4 || a[1] != "every") Malformed("usage: trace FILE.csv every K NAME... | trace off");
-            if (ParseCount(a[2], "step interval") == 0) Malformed("trace interval must be at least 1");
-            for (std::size_t i = 3; i < a.size(); ++i) r.Resolve(a[i]);
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            r.trace_.reset();
-            if (a.size() == 1) return;
-            auto t = std::make_unique<Trace>();
-            t->File.open(a[0], std::ios::out | std::ios::trunc);
-            if (!t->File) throw ScenarioError{kScenarioMalformed, "cannot write trace file '" + a[0] + "'"};
-            t->Every = ParseCount(a[2], "");
-            for (std::size_t i = 3; i < a.size(); ++i) t->Columns.push_back(&r.Resolve(a[i]));
-            r.trace_ = std::move(t);
-        }});
-
-    AddCommand("settings", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 1, 1, "settings factory|zero");
-            if (a[0] != "factory" && a[0] != "zero") Malformed("unknown settings action '" + a[0] + "'");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            if (a[0] == "factory") ApplyFactorySettings(r.State());
-            else ApplyZeroSettings(r.State());
-        }});
-
-    struct Device {
-        const char* Name;
-        bool (*Exists)(int);
-        void (*Press)(Plant&, int);
-        void (*Release)(Plant&, int);
-    };
-    static const Device kDevices[] = {
-        {"governor", TsButtonExists, TsButtonAction, TsReleaseAction},
-        {"excitation", LcButtonExists, LcButtonAction, LcReleaseAction},
-        {"synchronizer", TqButtonExists, TqButtonAction, TqReleaseAction},
-        {"protection", BhButtonExists, BhButtonAction, BhReleaseAction},
-    };
-    auto findDevice = [](const std::string& name) -> const Device& {
-        for (const Device& d : kDevices)
-            if (name == d.Name) return d;
-        Malformed("unknown device '" + name + "' (governor, excitation, synchronizer, protection)");
-    };
-    auto screenCheck = [findDevice](ScenarioRunner&, const std::vector<std::string>& a) {
-        NeedArgs(a, 2, 2, "screen|screen-release DEVICE ID");
-        const Device& d = findDevice(a[0]);
-        const uint64_t id = ParseCount(a[1], "button id");
-        if (id > 10000 || !d.Exists(static_cast<int>(id)))
-            Malformed("the " + a[0] + " screen has no button '" + a[1] + "'");
-    };
-    AddCommand("screen", {screenCheck, [findDevice](ScenarioRunner& r, const std::vector<std::string>& a) {
-                              findDevice(a[0]).Press(r.State(), static_cast<int>(ParseCount(a[1], "")));
-                          }});
-    AddCommand("screen-release", {screenCheck, [findDevice](ScenarioRunner& r, const std::vector<std::string>& a) {
-                                      findDevice(a[0]).Release(r.State(), static_cast<int>(ParseCount(a[1], "")));
-                                  }});
-
-    AddCommand("second", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            NeedArgs(a, 0, 1, "second [N]");
-            if (!a.empty()) ParseCount(a[0], "count");
-        },
-        [](ScenarioRunner& r, const std::vector<std::string>& a) {
-            const uint64_t n = a.empty() ? 1 : ParseCount(a[0], "");
-            for (uint64_t i = 0; i < n; ++i) RotateAlarmText(r.State());
-        }});
 }
 
 int ScenarioRunner::Run(std::istream& script, const std::string& scriptName)
@@ -404,32 +529,40 @@ int ScenarioRunner::Run(std::istream& script, const std::string& scriptName)
     int number = 0;
     while (std::getline(script, text)) {
         ++number;
+        if (number == 1 && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
         auto words = SplitScenarioLine(text);
         if (!words.empty()) lines.push_back({number, std::move(words)});
     }
+    if (script.bad()) {
+        err_ << scriptName << ":" << number + 1 << ": read error; nothing was run\n";
+        return kScenarioMalformed;
+    }
 
     auto location = [&](int n) { return scriptName + ":" + std::to_string(n); };
-    auto argsOf = [](const Line& l) { return std::vector<std::string>(l.Words.begin() + 1, l.Words.end()); };
 
+    std::vector<std::pair<int, ScenarioAction>> actions;
+    actions.reserve(lines.size());
     for (const Line& l : lines) {
         currentLocation_ = location(l.Number);
-        auto it = commands_.find(l.Words[0]);
-        if (it == commands_.end()) {
-            err_ << currentLocation_ << ": unknown command '" << l.Words[0] << "'\n";
-            return kScenarioMalformed;
-        }
+        const std::string& name = l.Words[0];
         try {
-            it->second.Check(*this, argsOf(l));
+            auto it = commands_.find(name);
+            if (it == commands_.end()) {
+                std::vector<std::string> known;
+                for (const auto& [command, parse] : commands_) known.push_back(command);
+                Malformed("unknown command " + QuotedWord(name) + DidYouMean(name, known));
+            }
+            actions.emplace_back(l.Number, it->second(*this, std::vector<std::string>(l.Words.begin() + 1, l.Words.end())));
         } catch (const ScenarioError& e) {
             err_ << currentLocation_ << ": " << e.Message << '\n';
             return e.Code;
         }
     }
 
-    for (const Line& l : lines) {
-        currentLocation_ = location(l.Number);
+    for (const auto& [lineNumber, action] : actions) {
+        currentLocation_ = location(lineNumber);
         try {
-            commands_.at(l.Words[0]).Run(*this, argsOf(l));
+            action(*this);
         } catch (const ScenarioError& e) {
             err_ << currentLocation_ << ": " << e.Message << '\n';
             trace_.reset();

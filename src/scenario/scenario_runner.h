@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/plant_state.h"
@@ -20,7 +21,7 @@ inline constexpr int kScenarioOk = 0;
 inline constexpr int kScenarioFailed = 1;     // an expect or until did not hold
 inline constexpr int kScenarioMalformed = 2;  // bad syntax or unknown name
 
-// Thrown by a command's check or run. Code is one of the exit codes above.
+// Thrown by a command's parse or action. Code is one of the exit codes above.
 struct ScenarioError {
     int Code;
     std::string Message;
@@ -28,12 +29,14 @@ struct ScenarioError {
 
 class ScenarioRunner;
 
-// A command of the language. Check runs for every line before anything
-// runs, so a malformed script is refused whole; Run does the work.
-struct ScenarioCommand {
-    std::function<void(ScenarioRunner&, const std::vector<std::string>& args)> Check;
-    std::function<void(ScenarioRunner&, const std::vector<std::string>& args)> Run;
-};
+// The work of one line, bound to the line's arguments when it was parsed.
+using ScenarioAction = std::function<void(ScenarioRunner&)>;
+
+// A command of the language: parses one line's arguments once, throwing a
+// ScenarioError when they are malformed, and returns the line's action.
+// Every line of a script is parsed before any action runs, so a malformed
+// script is refused whole.
+using ScenarioCommand = std::function<ScenarioAction(ScenarioRunner&, const std::vector<std::string>& args)>;
 
 class ScenarioRunner {
 public:
@@ -44,7 +47,9 @@ public:
     // friends this way).
     void AddCommand(const std::string& name, ScenarioCommand command);
 
-    // Runs a whole script; returns the exit code.
+    // Runs a whole script; returns the exit code. A UTF-8 byte-order mark
+    // at its start is skipped; a script that cannot be read to its end runs
+    // nothing (code 2).
     int Run(std::istream& script, const std::string& scriptName);
 
     Plant& State() { return plant_; }
@@ -58,6 +63,11 @@ public:
     const QuantityRef& Resolve(const std::string& name) const;  // throws code 2
     void Step(uint64_t n);       // runs n simulation steps (traces follow)
     uint64_t StepsRun() const { return steps_; }
+    // From now on a CSV row of the columns every `every` steps into `file`
+    // (truncated; throws code 2 when it cannot be written); ends any trace
+    // before.
+    void StartTrace(const std::string& file, uint64_t every, std::vector<const QuantityRef*> columns);
+    void StopTrace();
     // The services every step of the run gets (the store layer's wave
     // files); without them a step keeps a wave record in memory only.
     void SetStepServices(std::unique_ptr<StepServices> services);
@@ -86,5 +96,16 @@ void PrepareScenarioPlant(Plant& p);
 // Splits a line into words; a word in double quotes may hold spaces. "#"
 // outside quotes starts a comment.
 std::vector<std::string> SplitScenarioLine(const std::string& line);
+
+// A word of a script as a message shows it, in single quotes: at most 40
+// characters, then "…".
+std::string QuotedWord(std::string_view word);
+
+// The known name nearest to a mistyped one (by edit distance, letter case
+// counting little), or "" when none is reasonably close.
+std::string NearestName(std::string_view word, const std::vector<std::string>& known);
+
+// " (did you mean 'NAME'?)" with the nearest known name, or "".
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& known);
 
 }  // namespace gl

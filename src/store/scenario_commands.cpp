@@ -71,22 +71,20 @@ void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
 {
     const std::filesystem::path root = options.DataRoot;
 
-    runner.AddCommand("settings", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            if (a.size() != 1 || (a[0] != "load" && a[0] != "save" && a[0] != "factory" && a[0] != "zero"))
-                Malformed("usage: settings load|save|factory|zero");
-        },
-        [root](ScenarioRunner& r, const std::vector<std::string>& a) { SettingsCommand(r, a, root); }});
+    runner.AddCommand("settings", [root](ScenarioRunner&, const std::vector<std::string>& a) -> ScenarioAction {
+        if (a.size() != 1 || (a[0] != "load" && a[0] != "save" && a[0] != "factory" && a[0] != "zero"))
+            Malformed("usage: settings load|save|factory|zero");
+        return [root, a](ScenarioRunner& r) { SettingsCommand(r, a, root); };
+    });
 
-    runner.AddCommand("record", {
-        [](ScenarioRunner&, const std::vector<std::string>& a) {
-            if (a.size() > 1) Malformed("usage: record [\"TIME STAMP\"]");
-        },
-        [root](ScenarioRunner& r, const std::vector<std::string>& a) {
+    runner.AddCommand("record", [root](ScenarioRunner&, const std::vector<std::string>& a) -> ScenarioAction {
+        if (a.size() > 1) Malformed("usage: record [\"TIME STAMP\"]");
+        return [root, a](ScenarioRunner& r) {
             const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
             const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
             if (!result.Ok) StoreFailed("数据记录失败：" + result.Message);
-        }});
+        };
+    });
 
     // Wave records go to <root>/录波数据/ only when a data root was named, so
     // a plain scenario run leaves no files beside the executable.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ios>
+#include <streambuf>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -108,4 +112,175 @@ TEST(Scenario, TraceWritesARowEveryKStepsUntilOff)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "2,2,0,clMoneyGreen\n4,4,0,clMoneyGreen\n6,6,0,clMoneyGreen\n8,8,1,clRed\n");
     std::remove(file.c_str());
+}
+
+// Each line is parsed once, all of them before the first action runs.
+TEST(Scenario, EveryLineParsedOnceBeforeAnyRuns)
+{
+    struct Counts {
+        int Parsed = 0;
+        int Ran = 0;
+        std::vector<std::string> Seen;
+    };
+    auto run = [](const std::string& script, Counts& counts) {
+        Plant p;
+        PrepareScenarioPlant(p);
+        std::ostringstream out, err;
+        ScenarioRunner r(p, out, err);
+        r.AddCommand("count", [&counts](ScenarioRunner&, const std::vector<std::string>& a) -> ScenarioAction {
+            ++counts.Parsed;
+            if (a.size() != 1) throw ScenarioError{kScenarioMalformed, "usage: count WORD"};
+            return [&counts, word = a[0]](ScenarioRunner& runner) {
+                ++counts.Ran;
+                counts.Seen.push_back(word + "@" + std::to_string(runner.StepsRun()));
+            };
+        });
+        std::istringstream in(script);
+        return r.Run(in, "t.scn");
+    };
+
+    Counts ok;
+    EXPECT_EQ(run("count a\nstep 2\ncount b\n", ok), 0);
+    EXPECT_EQ(ok.Parsed, 2);
+    EXPECT_EQ(ok.Ran, 2);
+    EXPECT_EQ(ok.Seen, (std::vector<std::string>{"a@0", "b@2"}));
+
+    for (const char* script : {"count a\ncount\n", "count a\nstep x\n", "count a\nnope\n"}) {
+        Counts refused;
+        EXPECT_EQ(run(script, refused), 2) << script;
+        EXPECT_EQ(refused.Ran, 0) << script;
+    }
+}
+
+// What a value means is judged when its line runs, as before: the lines in
+// front of it have run by then.
+TEST(Scenario, ValuesThatDoNotFitStopTheScriptWhereTheyRun)
+{
+    for (const char* line : {"set QF1Closed 2\n", "system-voltage abc\n"}) {
+        const Outcome o = RunScript(std::string("print SimTickCount\n") + line + "print SimTickCount\n");
+        EXPECT_EQ(o.Code, 2) << line;
+        EXPECT_EQ(o.Out, "SimTickCount=0\n") << line;
+        EXPECT_NE(o.Err.find("t.scn:2: "), std::string::npos) << o.Err;
+    }
+}
+
+TEST(Scenario, ByteOrderMarkAtTheStartIsSkipped)
+{
+    Outcome o = RunScript("\xEF\xBB\xBFstep 2\nprint SimTickCount\n");
+    EXPECT_EQ(o.Code, 0) << o.Err;
+    EXPECT_EQ(o.Out, "SimTickCount=2\n");
+    o = RunScript("\xEF\xBB\xBF# a comment first\nprint SimTickCount\n");
+    EXPECT_EQ(o.Code, 0) << o.Err;
+    // Only at the start of the script.
+    o = RunScript("step 1\n\xEF\xBB\xBFstep 1\n");
+    EXPECT_EQ(o.Code, 2);
+    EXPECT_NE(o.Err.find("t.scn:2: unknown command"), std::string::npos) << o.Err;
+}
+
+namespace {
+
+// Gives `text`, then fails as a disk does.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text)) { setg(text_.data(), text_.data(), text_.data() + text_.size()); }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+TEST(Scenario, AReadErrorRunsNothing)
+{
+    Plant p;
+    PrepareScenarioPlant(p);
+    std::ostringstream out, err;
+    ScenarioRunner r(p, out, err);
+    FailingBuffer buffer("print SimTickCount\nstep 5\n");
+    std::istream in(&buffer);
+    EXPECT_EQ(r.Run(in, "t.scn"), kScenarioMalformed);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(r.StepsRun(), 0u);
+    EXPECT_NE(err.str().find("t.scn:3: read error"), std::string::npos) << err.str();
+}
+
+TEST(Scenario, UnknownWordsSuggestTheNearestKnownOne)
+{
+    struct Case {
+        const char* script;
+        const char* message;  // the whole first line of the error stream
+    };
+    const Case cases[] = {
+        {"strp 3\n", "t.scn:1: unknown command 'strp' (did you mean 'step'?)"},
+        {"Print SimTickCount\n", "t.scn:1: unknown command 'Print' (did you mean 'print'?)"},
+        {"scren governor 1\n", "t.scn:1: unknown command 'scren' (did you mean 'screen'?)"},
+        {"frobnicate\n", "t.scn:1: unknown command 'frobnicate'"},
+        {"print GeneratorSped\n", "t.scn:1: unknown name 'GeneratorSped' (did you mean 'GeneratorSpeed'?)"},
+        {"expect generatorspeed == 0\n", "t.scn:1: unknown name 'generatorspeed' (did you mean 'GeneratorSpeed'?)"},
+        {"set T_TSPARAM.RatedSpede 1\n", "t.scn:1: unknown name 'T_TSPARAM.RatedSpede' (did you mean 'T_TSPARAM.RatedSpeed'?)"},
+        {"print Nonsense\n", "t.scn:1: unknown name 'Nonsense'"},
+        {"click qf2h\n", "t.scn:1: unknown control 'qf2h' (did you mean 'QF2H'?)"},
+        {"press TSAd\n", "t.scn:1: unknown control 'TSAd' (did you mean 'TSAdd'?)"},
+        {"click Lever\n", "t.scn:1: unknown control 'Lever'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunScript(c.script);
+        EXPECT_EQ(o.Code, 2) << c.script;
+        EXPECT_EQ(o.Err, std::string(c.message) + "\n") << c.script;
+    }
+}
+
+TEST(Scenario, NearestNameIsCloseOrNothing)
+{
+    const std::vector<std::string> known = {"set", "settings", "step", "QF1H", "QF1T", "GeneratorSpeed"};
+    struct Case {
+        const char* word;
+        const char* nearest;
+    };
+    const Case cases[] = {
+        {"stpe", "step"},          // neighbours swapped
+        {"sett", "set"},           // the nearer of two
+        {"setings", "settings"},
+        {"qf1t", "QF1T"},          // letter case counts least
+        {"QF1", "QF1H"},           // a tie: the first
+        {"GeneratrSpd", "GeneratorSpeed"},
+        {"GenSpeed", ""},          // too far
+        {"x", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NearestName(c.word, known), c.nearest) << c.word;
+    EXPECT_EQ(NearestName(std::string(100000, 's'), known), "");
+    EXPECT_EQ(DidYouMean("stpe", known), " (did you mean 'step'?)");
+    EXPECT_EQ(DidYouMean("zzzz", known), "");
+}
+
+TEST(Scenario, LongWordsAreCutInMessages)
+{
+    const std::string forty(40, 'y');
+    EXPECT_EQ(QuotedWord(forty), "'" + forty + "'");
+    EXPECT_EQ(QuotedWord(forty + "y"), "'" + forty + "…'");
+    std::string hanzi;
+    for (int i = 0; i < 50; ++i) hanzi += "电";
+    EXPECT_EQ(QuotedWord(hanzi), "'" + hanzi.substr(0, 40 * 3) + "…'");  // whole characters only
+
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::string longWord = forty + std::string(1000, 'z');
+    const Case cases[] = {
+        {longWord + "\n", "t.scn:1: unknown command '" + forty + "…'"},
+        {"print " + longWord + "\n", "t.scn:1: unknown name '" + forty + "…'"},
+        {"step 1" + std::string(59, '0') + "\n", "t.scn:1: '1" + std::string(39, '0') + "…' is not a step count"},
+        {"expect SimTickCount == " + longWord + "\n", "t.scn:1: '" + forty + "…' is not a number"},
+        {"load P1" + longWord + "\n", "t.scn:1: unknown load step 'P1" + std::string(38, 'y') + "…'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunScript(c.script);
+        EXPECT_EQ(o.Code, 2);
+        EXPECT_EQ(o.Err, c.message + "\n");
+    }
 }
