@@ -9,8 +9,6 @@ namespace gl {
 
 namespace {
 
-enum LcRunMode : int { kModeVoltage = 0, kModeFieldCurrent = 1, kModeAngle = 2, kModeReactive = 3 };
-
 // A key held longer than this many ticks counts as stuck.
 constexpr uint32_t kStuckAfterTicks = 40;
 
@@ -51,7 +49,7 @@ void MoveSetpoint(Plant& p, bool up)
     r.SoftStartRamp = false;
 
     switch (p.LcParam.RunMode) {
-    case kModeVoltage: {
+    case kLcConstantVoltage: {
         double& ugr = r.VoltageSetpoint;
         const double step = VoltageStep(ugr, p.LcParam.RatedVoltage);
         if (up) {
@@ -63,7 +61,7 @@ void MoveSetpoint(Plant& p, bool up)
         }
         break;
     }
-    case kModeFieldCurrent: {
+    case kLcConstantFieldCurrent: {
         double& ifr = r.FieldCurrentSetpoint;
         const double step = FieldCurrentStep(ifr);
         if (up) {
@@ -75,7 +73,7 @@ void MoveSetpoint(Plant& p, bool up)
         }
         break;
     }
-    case kModeAngle: {
+    case kLcConstantAngle: {
         double& alpha = r.ControlAngle;
         const double step = AngleStep(alpha);
         if (up) {
@@ -87,7 +85,7 @@ void MoveSetpoint(Plant& p, bool up)
         }
         break;
     }
-    case kModeReactive: {
+    case kLcConstantReactive: {
         double& qr = r.ReactiveSetpoint;
         if (up) {
             qr += 1.0;
@@ -126,7 +124,7 @@ void RaiseLower(Plant& p)
 {
     const T_LCRUNDATA& r = p.LcRun;
     LcInternalState& in = p.LcInternal;
-    if (r.Running != 1 || p.LcParam.ControlMode != 0) return;
+    if (r.Running != 1 || p.LcParam.ControlMode != kLcLocal) return;
     if (r.Raise && r.Lower) return;
     if (!r.Raise && !r.Lower) {
         in.RaiseKey.Stuck = in.LowerKey.Stuck = false;
@@ -156,10 +154,10 @@ void OneKeyExcitation(Plant& p)
         if (ugr >= 340.0) r.SoftStartActive = false;
         return;
     }
-    if (r.BreakerClosed == 0 && p.LcParam.RunMode == kModeVoltage &&
+    if (r.BreakerClosed == 0 && p.LcParam.RunMode == kLcConstantVoltage &&
         0.3 * p.LcParam.RatedVoltage > p.GeneratorVoltage) {
         r.SoftStartActive = true;
-        if (p.LcParam.StartMode != 0) {
+        if (p.LcParam.StartMode != kLcSoftStart) {
             ugr = 340.0;
         } else {
             if (ugr < 102.0) ugr = 102.0;
@@ -240,7 +238,7 @@ void ReactiveChannel(Plant& p)
     T_LCRUNDATA& r = p.LcRun;
     T_LCPARAM& s = p.LcParam;
     if (r.BreakerClosed != 1) {
-        if (s.RunMode == kModeReactive) s.RunMode = kModeVoltage;
+        if (s.RunMode == kLcConstantReactive) s.RunMode = kLcConstantVoltage;
         return;
     }
     LcPidState& pid = p.LcInternal.Reactive;
@@ -255,9 +253,9 @@ void ReactiveChannel(Plant& p)
 double CandidateOf(const T_LCRUNDATA& r, int mode)
 {
     switch (mode) {
-    case kModeFieldCurrent: return r.FieldCurrentChannelSignal;
-    case kModeAngle: return r.AngleChannelSignal;
-    case kModeReactive: return r.ReactiveChannelSignal;
+    case kLcConstantFieldCurrent: return r.FieldCurrentChannelSignal;
+    case kLcConstantAngle: return r.AngleChannelSignal;
+    case kLcConstantReactive: return r.ReactiveChannelSignal;
     default: return r.VoltageChannelSignal;
     }
 }
@@ -279,7 +277,7 @@ void TrackInactiveSetpoints(Plant& p, double active)
     T_LCRUNDATA& r = p.LcRun;
     const int mode = p.LcParam.RunMode;
 
-    if (mode != kModeVoltage) {
+    if (mode != kLcConstantVoltage) {
         const double d = r.VoltageChannelSignal - active;
         const double ad = std::fabs(d);
         const double step = ad > 0.3 ? 5.0 : ad > 0.1 ? 2.0 : 0.5;
@@ -290,12 +288,12 @@ void TrackInactiveSetpoints(Plant& p, double active)
             if (ugr < 0.0) ugr = 0.0;
         }
     }
-    if (mode != kModeFieldCurrent) {
+    if (mode != kLcConstantFieldCurrent) {
         double& ifr = r.FieldCurrentSetpoint;
         if (r.FieldCurrentChannelSignal < active && ifr < 3.0) ifr += 0.005;
         if (r.FieldCurrentChannelSignal > active && ifr > 0.005) ifr -= 0.005;
     }
-    if (mode != kModeAngle) {
+    if (mode != kLcConstantAngle) {
         const double d = r.AngleChannelSignal - active;
         const double ad = std::fabs(d);
         const double step = ad > 0.1 ? 2.0 : ad > 0.05 ? 0.5 : 0.1;
@@ -309,7 +307,7 @@ void TrackInactiveSetpoints(Plant& p, double active)
             if (alpha > 90.0) alpha = 90.0;
         }
     }
-    if (mode != kModeReactive && r.BreakerClosed == 1) {
+    if (mode != kLcConstantReactive && r.BreakerClosed == 1) {
         if (r.ReactiveChannelSignal < active) r.ReactiveSetpoint += 0.01;
         if (r.ReactiveChannelSignal > active) r.ReactiveSetpoint -= 0.01;
     }
@@ -341,7 +339,8 @@ void ExcitationFastTask(Plant& p)
     // means can hold one) would select no candidate and no tracking. The
     // regulator treats it as constant voltage, its safe default, and writes
     // that back so that the screen and a later save show what it does.
-    if (p.LcParam.RunMode < kModeVoltage || p.LcParam.RunMode > kModeReactive) p.LcParam.RunMode = kModeVoltage;
+    if (p.LcParam.RunMode < kLcConstantVoltage || p.LcParam.RunMode > kLcConstantReactive)
+        p.LcParam.RunMode = kLcConstantVoltage;
 
     SamplePtInputs(p);
     RunLimiters(p);

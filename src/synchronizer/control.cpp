@@ -135,6 +135,7 @@ uint32_t PulseWidthTicks(double period, double factor)
 
 void SynchronizerTask(Plant& p)
 {
+    MeasureGeneratorSide(p);
     ControlStep(p);
     UpdateMeasurements(p);
 }
@@ -151,10 +152,10 @@ void ControlStep(Plant& p)
     GeneratePulses(p);
     if (CheckBlocking(p)) return;
     switch (p.TqParam.WorkMode) {
-    case 1:  // semi-automatic: matches, never closes
+    case kTqSemiAutomatic:
         UpdateMatchingRequests(p);
         break;
-    case 2:  // automatic
+    case kTqAutomatic:
         if (UpdateMatchingRequests(p)) TryClose(p);
         break;
     default:  // manual, or an unknown mode: nothing more
@@ -278,7 +279,7 @@ void TryClose(Plant& p)
     const T_TQRUNDATA& r = p.TqRun;
     const T_TQPARAM& s = p.TqParam;
     bool close = false;
-    if (s.SyncMethod != 0) {
+    if (s.SyncMethod != kTqTimeLead) {
         close = std::fabs(360.0 - r.PhaseAngle - s.ClosingAngle) < 5.0;
     } else {
         const double t = s.ClosingTime;
@@ -291,12 +292,18 @@ void TryClose(Plant& p)
     EndPulsesInProgress(p);
 }
 
+// The terminal line voltage as a phase voltage behind the input divider.
+void MeasureGeneratorSide(Plant& p)
+{
+    p.TqRun.UG = p.GeneratorVoltage * kTqInputRatio * kInvSqrt3;
+    p.TqRun.FG = p.GeneratorFrequency;
+}
+
 void UpdateMeasurements(Plant& p)
 {
     T_TQRUNDATA& r = p.TqRun;
-    r.US = p.GenBus.Phase[0].Magnitude * 0.26315789473684211757;
+    r.US = p.GenBus.Phase[0].Magnitude * kTqInputRatio;
     r.UD = r.UG - r.US;
-    r.FG = p.GeneratorFrequency;
     r.FS = p.GenBus.Frequency;
     r.FD = r.FG - r.FS;
 
