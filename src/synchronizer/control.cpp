@@ -48,6 +48,16 @@ bool& Command(Plant& p, int channel)
     }
 }
 
+// One matching decision: raise when the generator side is too low, else
+// lower when it is too high, else matched. The result is the run data's
+// matching flag: 1 while either request is set.
+int Match(bool& raiseRequest, bool& lowerRequest, bool tooLow, bool tooHigh)
+{
+    raiseRequest = tooLow;
+    lowerRequest = !tooLow && tooHigh;
+    return raiseRequest || lowerRequest ? 1 : 0;
+}
+
 bool IsSpeedChannel(int channel) { return channel == kSpeedRaiseChannel || channel == kSpeedLowerChannel; }
 
 void ClearMatching(Plant& p)
@@ -242,34 +252,10 @@ bool UpdateMatchingRequests(Plant& p)
     // The generator is driven to run faster than the system by at least
     // 0.1 Hz, so that the phase angle always sweeps toward the closing point
     // from the same side.
-    if (r.FS > r.FG || std::fabs(r.FG - r.FS) < 0.1) {
-        s.SpeedRaiseRequest = true;
-        s.SpeedLowerRequest = false;
-        r.FreqMatching = 1;
-    } else if (r.FG - r.FS > set.AllowedFreqDiff) {
-        s.SpeedRaiseRequest = false;
-        s.SpeedLowerRequest = true;
-        r.FreqMatching = 1;
-    } else {
-        s.SpeedRaiseRequest = false;
-        s.SpeedLowerRequest = false;
-        r.FreqMatching = 0;
-    }
-
-    if (r.US > r.UG) {
-        s.VoltageRaiseRequest = true;
-        s.VoltageLowerRequest = false;
-        r.VoltMatching = 1;
-    } else if (r.UG - r.US > set.AllowedVoltageDiff) {
-        s.VoltageRaiseRequest = false;
-        s.VoltageLowerRequest = true;
-        r.VoltMatching = 1;
-    } else {
-        s.VoltageRaiseRequest = false;
-        s.VoltageLowerRequest = false;
-        r.VoltMatching = 0;
-    }
-
+    r.FreqMatching = Match(s.SpeedRaiseRequest, s.SpeedLowerRequest, r.FS > r.FG || std::fabs(r.FG - r.FS) < 0.1,
+                           r.FG - r.FS > set.AllowedFreqDiff);
+    r.VoltMatching =
+        Match(s.VoltageRaiseRequest, s.VoltageLowerRequest, r.US > r.UG, r.UG - r.US > set.AllowedVoltageDiff);
     return r.FreqMatching == 0 && r.VoltMatching == 0;
 }
 
