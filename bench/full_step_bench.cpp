@@ -33,7 +33,7 @@ void BM_FullStepParallel(benchmark::State& state)
 {
     auto p = std::make_unique<gl::Plant>();
     ReachParallelOperation(*p);
-    if (p->NetworkMode != 4 || !p->TsRun.Running || !p->LcRun.Running || !p->TqRun.Running)
+    if (p->NetworkMode != gl::NetworkMode::Parallel || !p->TsRun.Running || !p->LcRun.Running || !p->TqRun.Running)
         state.SkipWithError("not in parallel operation with all devices running");
     // The services of a front end that keeps wave records (the desktop
     // program, the command line with a data root).

@@ -64,7 +64,7 @@ void BM_PlantStepIsland(benchmark::State& state)
 {
     static Plant p;
     Prepare(p, {1, 2, 5, 9});
-    if (p.NetworkMode != 2) state.SkipWithError("not in island operation");
+    if (p.NetworkMode != gl::NetworkMode::Island) state.SkipWithError("not in island operation");
     RunSteps(state, p);
 }
 BENCHMARK(BM_PlantStepIsland);
@@ -75,7 +75,7 @@ void BM_PlantStepParallel(benchmark::State& state)
 {
     static Plant p;
     Prepare(p, {1, 2, 3, 4, 5, 6, 7, 8});
-    if (p.NetworkMode != 4) state.SkipWithError("not in parallel operation");
+    if (p.NetworkMode != gl::NetworkMode::Parallel) state.SkipWithError("not in parallel operation");
     RunSteps(state, p);
 }
 BENCHMARK(BM_PlantStepParallel);
@@ -91,7 +91,7 @@ void BM_PlantStepEarthFault(benchmark::State& state)
     p.FaultEnabled = true;
     gl::StepGenerator(p);
     gl::StepNetwork(p);
-    if (p.NetworkMode != 2 || p.FaultType != 1 || p.FaultLocation != 1)
+    if (p.NetworkMode != gl::NetworkMode::Island || p.FaultType != 1 || p.FaultLocation != 1)
         state.SkipWithError("no earth fault at location 1");
     RunSteps(state, p);
 }

@@ -6,6 +6,26 @@
 
 namespace gl {
 
+// Values of T_LCPARAM.RunMode: the control channel that drives the exciter.
+enum LcRunMode : int {
+    kLcConstantVoltage = 0,       // "恒UG"
+    kLcConstantFieldCurrent = 1,  // "恒IF"
+    kLcConstantAngle = 2,         // "恒a"
+    kLcConstantReactive = 3,      // "恒Q"
+};
+
+// Values of T_LCPARAM.ControlMode.
+enum LcControlMode : int {
+    kLcLocal = 0,                 // "就地"
+    kLcRemote = 1,                // "远方": raise and lower are ignored
+};
+
+// Values of T_LCPARAM.StartMode: how the one-key excitation builds up the voltage.
+enum LcStartMode : int {
+    kLcSoftStart = 0,             // "软启动": a ramp of the voltage setpoint
+    kLcHardStart = 1,             // "硬启动": the setpoint straight to its target
+};
+
 struct T_LCPARAM {
     double RatedVoltage = 0.0;            // V, rated terminal voltage ("额定机端电压")
     double RatedStatorCurrent = 0.0;      // stored only ("额定定子电流")

@@ -3,6 +3,18 @@
 
 namespace gl {
 
+// Values of T_TSPARAM.RunMode.
+enum TsRunMode : int {
+    kTsOpenLoop = 0,      // "开环": the setpoint drives the prime mover directly
+    kTsClosedLoop = 1,    // "闭环": the speed PID drives it
+};
+
+// Values of T_TSPARAM.ControlMode.
+enum TsControlMode : int {
+    kTsLocal = 0,         // "就地"
+    kTsRemote = 1,        // "远方": raise, lower and the one-key start are ignored
+};
+
 struct T_TSPARAM {
     double Kp = 0.0;                  // proportional gain of the speed PID ("KP")
     double Ti = 0.0;                  // integral gain, multiplies the present error ("Ti")

@@ -48,6 +48,20 @@ struct LINEDATA {
 
 inline constexpr double kNoLoad = 9999999999.0;  // load ohms when nothing is switched on
 
+// Each simulation step runs the devices' fast tasks this many times.
+inline constexpr int kSubStepsPerTick = 5;
+
+// The network's operating mode, chosen afresh by every network step from the
+// breakers; shown and set as its integer.
+enum class NetworkMode : int32_t {
+    None = 0,          // before the first network step
+    Split = 1,         // no closed path between GenBus and SystemBus
+    Island = 2,        // the generator alone feeds the local load through the lines
+    SystemOnly = 3,    // the infinite system energises the lines up to the open 1QF
+    Parallel = 4,      // the generator in parallel with the infinite system
+    Unloaded = 5,      // lines joined, but no infinite system and no load on the generator
+};
+
 struct Plant {
     // --- simulation core -------------------------------------------------
     uint32_t SimTickCount = 0;          // simulation steps since start, wraps at 2^32
@@ -88,8 +102,8 @@ struct Plant {
     bool QF7Closed = false;
     bool QF8Closed = false;             // infinite system
     bool QF9Closed = false;             // local load
-    int32_t NetworkMode = 0;            // 1 .. 5, this step's operating mode
-    int32_t PreviousNetworkMode = 0;
+    gl::NetworkMode NetworkMode = gl::NetworkMode::None;  // this step's operating mode
+    gl::NetworkMode PreviousNetworkMode = gl::NetworkMode::None;
     bool SystemSourceOn = false;        // QF8Closed as the infinite-system stage saw it
     double SystemAngle = 0.0;           // degrees, rotating angle of the infinite system
     bool FaultLineEnergized = false;

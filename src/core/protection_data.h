@@ -11,6 +11,19 @@
 
 namespace gl {
 
+// Values of T_BHPARAM.AccelerationMode.
+enum BhAccelerationMode : int {
+    kBhAccelerateBeforeReclose = 0,   // "前加速"
+    kBhAccelerateAfterReclose = 1,    // "后加速"
+};
+
+// Values of T_BHPARAM.InverseTimeCurve.
+enum BhInverseTimeCurve : int {
+    kBhStandardInverse = 0,           // "标准反时限"
+    kBhVeryInverse = 1,               // "非常反时限"
+    kBhExtremelyInverse = 2,          // "极端反时限"
+};
+
 struct T_BHPARAM {
     bool CurrentMasterPlate = false;         // master plate of the overcurrent protection ("电流保护总压板")
     bool CurrentStage1Plate = false;         // overcurrent stage I ("电流I段压板")

@@ -7,9 +7,9 @@
 
 namespace gl {
 
-void QuantityRegistry::Put(std::string name, QuantityKind kind, void* p)
+void QuantityRegistry::Put(std::string name, QuantityKind kind, void* p, const EnumAccess* access)
 {
-    auto [it, inserted] = entries_.emplace(std::move(name), QuantityRef{kind, p});
+    auto [it, inserted] = entries_.emplace(std::move(name), QuantityRef{kind, p, access});
     if (!inserted) throw std::logic_error("quantity registered twice: " + it->first);
 }
 
@@ -59,6 +59,7 @@ std::optional<double> ReadNumber(const QuantityRef& q)
     case QuantityKind::UInt32: return *static_cast<uint32_t*>(q.Pointer);
     case QuantityKind::Bool: return *static_cast<bool*>(q.Pointer) ? 1.0 : 0.0;
     case QuantityKind::Colour: return static_cast<double>(*static_cast<DeskColour*>(q.Pointer));
+    case QuantityKind::Enum: return q.Enum->Read(q.Pointer);
     case QuantityKind::Text: return std::nullopt;
     }
     return std::nullopt;
@@ -76,11 +77,14 @@ std::string FormatQuantity(const QuantityRef& q)
     case QuantityKind::Bool: return *static_cast<bool*>(q.Pointer) ? "1" : "0";
     case QuantityKind::Text: return "\"" + *static_cast<std::string*>(q.Pointer) + "\"";
     case QuantityKind::Colour: return DeskColourName(*static_cast<DeskColour*>(q.Pointer));
+    case QuantityKind::Enum: return std::to_string(q.Enum->Read(q.Pointer));
     }
     return {};
 }
 
 namespace {
+
+bool FitsInt32(double v) { return v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX; }
 
 bool ParseDouble(std::string_view text, double& out)
 {
@@ -116,8 +120,12 @@ bool WriteQuantity(const QuantityRef& q, std::string_view text)
     switch (q.Kind) {
     case QuantityKind::Double: *static_cast<double*>(q.Pointer) = v; return true;
     case QuantityKind::Int32:
-        if (v != std::trunc(v) || v < INT32_MIN || v > INT32_MAX) return false;
+        if (!FitsInt32(v)) return false;
         *static_cast<int32_t*>(q.Pointer) = static_cast<int32_t>(v);
+        return true;
+    case QuantityKind::Enum:
+        if (!FitsInt32(v)) return false;
+        q.Enum->Write(q.Pointer, static_cast<int32_t>(v));
         return true;
     case QuantityKind::UInt32:
         if (v != std::trunc(v) || v < 0 || v > UINT32_MAX) return false;

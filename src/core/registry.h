@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/phasor.h"
@@ -15,11 +16,25 @@
 
 namespace gl {
 
-enum class QuantityKind { Double, Int32, UInt32, Bool, Text, Colour };
+// Enum: an enumeration read and written as its integer, like Int32.
+enum class QuantityKind { Double, Int32, UInt32, Bool, Text, Colour, Enum };
+
+// How the registry reads and writes an enumeration of one type as its integer.
+struct EnumAccess {
+    int32_t (*Read)(const void* object);
+    void (*Write)(void* object, int32_t value);
+};
+
+template <typename E>
+inline constexpr EnumAccess kEnumAccess{
+    [](const void* object) { return static_cast<int32_t>(*static_cast<const E*>(object)); },
+    [](void* object, int32_t value) { *static_cast<E*>(object) = static_cast<E>(value); },
+};
 
 struct QuantityRef {
     QuantityKind Kind = QuantityKind::Double;
     void* Pointer = nullptr;
+    const EnumAccess* Enum = nullptr;  // Kind Enum only
 };
 
 class QuantityRegistry {
@@ -30,6 +45,14 @@ public:
     void Add(std::string name, bool& v) { Put(std::move(name), QuantityKind::Bool, &v); }
     void Add(std::string name, std::string& v) { Put(std::move(name), QuantityKind::Text, &v); }
     void Add(std::string name, DeskColour& v) { Put(std::move(name), QuantityKind::Colour, &v); }
+    // Any other enumeration on 32-bit integers: shown, compared and set as its
+    // integer ("NetworkMode=4"), every value of the integer accepted.
+    template <typename E>
+        requires std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, int32_t>
+    void Add(std::string name, E& v)
+    {
+        Put(std::move(name), QuantityKind::Enum, &v, &kEnumAccess<E>);
+    }
 
     // name.Magnitude, name.Angle, name.Re, name.Im
     void AddPhasor(const std::string& name, PHASOR& p);
@@ -47,14 +70,15 @@ public:
     std::size_t Size() const { return entries_.size(); }
 
 private:
-    void Put(std::string name, QuantityKind kind, void* p);
+    void Put(std::string name, QuantityKind kind, void* p, const EnumAccess* access = nullptr);
     std::map<std::string, QuantityRef, std::less<>> entries_;
 };
 
-// Value as a number (booleans 0/1, colours their index); nullopt for texts.
+// Value as a number (booleans 0/1, colours their index, enumerations their
+// integer); nullopt for texts.
 std::optional<double> ReadNumber(const QuantityRef& q);
 // The value as a scenario prints it: doubles with 17 significant digits,
-// integers and booleans as integers, texts in double quotes, colours by name.
+// integers, enumerations and booleans as integers, texts in double quotes, colours by name.
 std::string FormatQuantity(const QuantityRef& q);
 // Writes a value given as scenario text; false when the text does not fit the kind.
 bool WriteQuantity(const QuantityRef& q, std::string_view text);

@@ -7,6 +7,28 @@
 
 namespace gl {
 
+// Values of T_TQPARAM.WorkMode.
+enum TqWorkMode : int {
+    kTqManual = 0,          // "手动": no matching, no closing
+    kTqSemiAutomatic = 1,   // "半自动": matches, never closes
+    kTqAutomatic = 2,       // "自动": matches, then closes 1QF
+};
+
+// Values of T_TQPARAM.ControlMode.
+enum TqControlMode : int {
+    kTqLocal = 0,           // "就地"
+    kTqRemote = 1,          // "远方"
+};
+
+// Values of T_TQPARAM.SyncMethod: the closing rule of the automatic mode.
+enum TqSyncMethod : int {
+    kTqTimeLead = 0,        // "时间": closes ahead by the breaker's closing time
+    kTqPhaseAngle = 1,      // "相角": closes at a set phase angle (so does any other value)
+};
+
+// The synchronizer's voltage inputs see the bus voltages through a 3.8 : 1 divider.
+inline constexpr double kTqInputRatio = 0.2631578947368421;  // 1 / 3.8
+
 struct T_TQPARAM {
     int WorkMode = 0;                  // 0 "手动", 1 "半自动", 2 "自动"
     int ControlMode = 0;               // 0 "就地", 1 "远方"; read by no rule
@@ -38,7 +60,7 @@ struct T_TQRUNDATA {
     int FreqMatching = 0;              // frequency matching acting ("均频")
     int VoltMatching = 0;              // voltage matching acting ("均压")
     double MeasuredClosingTime = 0.0;  // ticks, shown on the closing-time page; the modelled breaker closes at once, so 0
-    double UG = 0.0;                   // generator-side voltage as measured (written by the generator model)
+    double UG = 0.0;                   // generator-side voltage as measured, on the scale of US
     double US = 0.0;                   // system-side voltage
     double UD = 0.0;                   // UG - US
     double FG = 0.0;                   // Hz, generator frequency

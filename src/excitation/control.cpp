@@ -1,6 +1,7 @@
 #include "excitation/control.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "excitation/limiters.h"
 #include "excitation/protections.h"
@@ -9,15 +10,15 @@ namespace gl {
 
 namespace {
 
-enum LcRunMode : int { kModeVoltage = 0, kModeFieldCurrent = 1, kModeAngle = 2, kModeReactive = 3 };
-
 // A key held longer than this many ticks counts as stuck.
 constexpr uint32_t kStuckAfterTicks = 40;
 
 // ---- raise / lower --------------------------------------------------------
 
-double VoltageStep(double ugr, double rated)
+// The step of each setpoint at its present value.
+double VoltageStep(double ugr, const T_LCPARAM& s)
 {
+    const double rated = s.RatedVoltage;
     if (ugr < 0.7 * rated) return 1.0;
     if (ugr < 0.8 * rated) return 0.7;
     if (ugr < 0.9 * rated) return 0.3;
@@ -25,14 +26,14 @@ double VoltageStep(double ugr, double rated)
     return 0.05;
 }
 
-double FieldCurrentStep(double ifr)
+double FieldCurrentStep(double ifr, const T_LCPARAM&)
 {
     if (ifr < 0.5) return 0.03;
     if (ifr < 1.0) return 0.01;
     return 0.005;
 }
 
-double AngleStep(double alpha)
+double AngleStep(double alpha, const T_LCPARAM&)
 {
     if (alpha > 80.0) return 0.5;
     if (alpha > 60.0) return 0.2;
@@ -40,9 +41,29 @@ double AngleStep(double alpha)
     return 0.05;
 }
 
-// Moves the active mode's setpoint one step; up = more excitation (for the
-// angle channel that is a smaller angle). A run mode outside the four
-// channels moves nothing.
+double ReactiveStep(double, const T_LCPARAM&) { return 1.0; }
+
+// What the raise and lower keys move in each run mode: the active channel's
+// setpoint, its step at the present value and its range. Raising means more
+// excitation, which for the angle channel is a smaller angle.
+struct SetpointKeys {
+    double T_LCRUNDATA::*Setpoint;
+    double (*Step)(double setpoint, const T_LCPARAM& s);
+    double Low;
+    double High;
+    bool RaiseDecreases;
+};
+
+const SetpointKeys kSetpointKeys[] = {  // indexed by LcRunMode
+    {&T_LCRUNDATA::VoltageSetpoint, VoltageStep, 0.0, 450.0, false},
+    {&T_LCRUNDATA::FieldCurrentSetpoint, FieldCurrentStep, 0.0, 50.0, false},
+    {&T_LCRUNDATA::ControlAngle, AngleStep, 30.0, 90.0, true},
+    {&T_LCRUNDATA::ReactiveSetpoint, ReactiveStep, 0.0, 100.0, false},
+};
+static_assert(std::size(kSetpointKeys) == kLcConstantReactive + 1, "one entry per run mode, in mode order");
+
+// Moves the active mode's setpoint one step; up = more excitation. A run mode
+// outside the four channels moves nothing.
 void MoveSetpoint(Plant& p, bool up)
 {
     T_LCRUNDATA& r = p.LcRun;
@@ -50,56 +71,15 @@ void MoveSetpoint(Plant& p, bool up)
     r.SoftStartActive = false;
     r.SoftStartRamp = false;
 
-    switch (p.LcParam.RunMode) {
-    case kModeVoltage: {
-        double& ugr = r.VoltageSetpoint;
-        const double step = VoltageStep(ugr, p.LcParam.RatedVoltage);
-        if (up) {
-            ugr += step;
-            if (ugr > 450.0) ugr = 450.0;
-        } else {
-            ugr -= step;
-            if (ugr < 0.0) ugr = 0.0;
-        }
-        break;
-    }
-    case kModeFieldCurrent: {
-        double& ifr = r.FieldCurrentSetpoint;
-        const double step = FieldCurrentStep(ifr);
-        if (up) {
-            ifr += step;
-            if (ifr > 50.0) ifr = 50.0;
-        } else {
-            ifr -= step;
-            if (ifr < 0.0) ifr = 0.0;
-        }
-        break;
-    }
-    case kModeAngle: {
-        double& alpha = r.ControlAngle;
-        const double step = AngleStep(alpha);
-        if (up) {
-            alpha -= step;
-            if (alpha < 30.0) alpha = 30.0;
-        } else {
-            alpha += step;
-            if (alpha > 90.0) alpha = 90.0;
-        }
-        break;
-    }
-    case kModeReactive: {
-        double& qr = r.ReactiveSetpoint;
-        if (up) {
-            qr += 1.0;
-            if (qr > 100.0) qr = 100.0;
-        } else {
-            qr -= 1.0;
-            if (qr < 0.0) qr = 0.0;
-        }
-        break;
-    }
-    default: break;
-    }
+    const int mode = p.LcParam.RunMode;
+    if (mode < kLcConstantVoltage || mode > kLcConstantReactive) return;
+    const SetpointKeys& keys = kSetpointKeys[mode];
+    double& setpoint = r.*keys.Setpoint;
+    const double step = keys.Step(setpoint, p.LcParam);
+    if (up != keys.RaiseDecreases)
+        StepSetpointUp(setpoint, step, keys.High);
+    else
+        StepSetpointDown(setpoint, step, keys.Low);
 }
 
 // One key under the anti-stick watch: honoured on the first tick and for 40
@@ -126,7 +106,7 @@ void RaiseLower(Plant& p)
 {
     const T_LCRUNDATA& r = p.LcRun;
     LcInternalState& in = p.LcInternal;
-    if (r.Running != 1 || p.LcParam.ControlMode != 0) return;
+    if (r.Running != 1 || p.LcParam.ControlMode != kLcLocal) return;
     if (r.Raise && r.Lower) return;
     if (!r.Raise && !r.Lower) {
         in.RaiseKey.Stuck = in.LowerKey.Stuck = false;
@@ -156,10 +136,10 @@ void OneKeyExcitation(Plant& p)
         if (ugr >= 340.0) r.SoftStartActive = false;
         return;
     }
-    if (r.BreakerClosed == 0 && p.LcParam.RunMode == kModeVoltage &&
+    if (r.BreakerClosed == 0 && p.LcParam.RunMode == kLcConstantVoltage &&
         0.3 * p.LcParam.RatedVoltage > p.GeneratorVoltage) {
         r.SoftStartActive = true;
-        if (p.LcParam.StartMode != 0) {
+        if (p.LcParam.StartMode != kLcSoftStart) {
             ugr = 340.0;
         } else {
             if (ugr < 102.0) ugr = 102.0;
@@ -240,7 +220,7 @@ void ReactiveChannel(Plant& p)
     T_LCRUNDATA& r = p.LcRun;
     T_LCPARAM& s = p.LcParam;
     if (r.BreakerClosed != 1) {
-        if (s.RunMode == kModeReactive) s.RunMode = kModeVoltage;
+        if (s.RunMode == kLcConstantReactive) s.RunMode = kLcConstantVoltage;
         return;
     }
     LcPidState& pid = p.LcInternal.Reactive;
@@ -255,9 +235,9 @@ void ReactiveChannel(Plant& p)
 double CandidateOf(const T_LCRUNDATA& r, int mode)
 {
     switch (mode) {
-    case kModeFieldCurrent: return r.FieldCurrentChannelSignal;
-    case kModeAngle: return r.AngleChannelSignal;
-    case kModeReactive: return r.ReactiveChannelSignal;
+    case kLcConstantFieldCurrent: return r.FieldCurrentChannelSignal;
+    case kLcConstantAngle: return r.AngleChannelSignal;
+    case kLcConstantReactive: return r.ReactiveChannelSignal;
     default: return r.VoltageChannelSignal;
     }
 }
@@ -279,37 +259,28 @@ void TrackInactiveSetpoints(Plant& p, double active)
     T_LCRUNDATA& r = p.LcRun;
     const int mode = p.LcParam.RunMode;
 
-    if (mode != kModeVoltage) {
+    if (mode != kLcConstantVoltage) {
         const double d = r.VoltageChannelSignal - active;
         const double ad = std::fabs(d);
         const double step = ad > 0.3 ? 5.0 : ad > 0.1 ? 2.0 : 0.5;
         double& ugr = r.VoltageSetpoint;
         if (d < 0.0) ugr += step;
-        if (d > 0.0) {
-            ugr -= step;
-            if (ugr < 0.0) ugr = 0.0;
-        }
+        if (d > 0.0) StepSetpointDown(ugr, step, 0.0);
     }
-    if (mode != kModeFieldCurrent) {
+    if (mode != kLcConstantFieldCurrent) {
         double& ifr = r.FieldCurrentSetpoint;
         if (r.FieldCurrentChannelSignal < active && ifr < 3.0) ifr += 0.005;
         if (r.FieldCurrentChannelSignal > active && ifr > 0.005) ifr -= 0.005;
     }
-    if (mode != kModeAngle) {
+    if (mode != kLcConstantAngle) {
         const double d = r.AngleChannelSignal - active;
         const double ad = std::fabs(d);
         const double step = ad > 0.1 ? 2.0 : ad > 0.05 ? 0.5 : 0.1;
         double& alpha = r.ControlAngle;
-        if (d < 0.0) {
-            alpha -= step;
-            if (alpha < 0.0) alpha = 0.0;
-        }
-        if (d > 0.0) {
-            alpha += step;
-            if (alpha > 90.0) alpha = 90.0;
-        }
+        if (d < 0.0) StepSetpointDown(alpha, step, 0.0);
+        if (d > 0.0) StepSetpointUp(alpha, step, 90.0);
     }
-    if (mode != kModeReactive && r.BreakerClosed == 1) {
+    if (mode != kLcConstantReactive && r.BreakerClosed == 1) {
         if (r.ReactiveChannelSignal < active) r.ReactiveSetpoint += 0.01;
         if (r.ReactiveChannelSignal > active) r.ReactiveSetpoint -= 0.01;
     }
@@ -341,7 +312,8 @@ void ExcitationFastTask(Plant& p)
     // means can hold one) would select no candidate and no tracking. The
     // regulator treats it as constant voltage, its safe default, and writes
     // that back so that the screen and a later save show what it does.
-    if (p.LcParam.RunMode < kModeVoltage || p.LcParam.RunMode > kModeReactive) p.LcParam.RunMode = kModeVoltage;
+    if (p.LcParam.RunMode < kLcConstantVoltage || p.LcParam.RunMode > kLcConstantReactive)
+        p.LcParam.RunMode = kLcConstantVoltage;
 
     SamplePtInputs(p);
     RunLimiters(p);

@@ -27,12 +27,7 @@ int BandMultiplier(double ratio)
 // Pulls of the voltage setpoint by a limiter or a protection stop at 0: the
 // setpoint's range starts there, and a negative setpoint would turn the
 // voltage band of the constant-UG channel inside out.
-void PullVoltageSetpoint(Plant& p, double by)
-{
-    double& ugr = p.LcRun.VoltageSetpoint;
-    ugr -= by;
-    if (ugr < 0.0) ugr = 0.0;
-}
+void PullVoltageSetpoint(Plant& p, double by) { StepSetpointDown(p.LcRun.VoltageSetpoint, by, 0.0); }
 
 namespace {
 

@@ -26,6 +26,19 @@ void RunLimiters(Plant& p);
 // code, so the limiter that reported last is the one on the screen.
 void ReportAlarm(Plant& p, int code, bool on);
 
+// A setpoint moved by one step and held inside its range on that side.
+inline void StepSetpointUp(double& setpoint, double step, double high)
+{
+    setpoint += step;
+    if (setpoint > high) setpoint = high;
+}
+
+inline void StepSetpointDown(double& setpoint, double step, double low)
+{
+    setpoint -= step;
+    if (setpoint < low) setpoint = low;
+}
+
 // Lowers the voltage setpoint by a limiter's or a protection's pull, not below 0.
 void PullVoltageSetpoint(Plant& p, double by);
 

@@ -42,7 +42,7 @@ void PtFailureProtection(Plant& p)
     if (!in.PtLatched) {
         if (spread > 180.0 && check > 80.0) {
             ReportProtection(p, kLcProtectionPtFailure, true);
-            p.LcParam.RunMode = 1;
+            p.LcParam.RunMode = kLcConstantFieldCurrent;
             in.PtLatched = true;
         } else {
             ReportProtection(p, kLcProtectionPtFailure, false);
@@ -64,7 +64,7 @@ void PtFailureProtection(Plant& p)
 
 void NoLoadOvervoltageProtection(Plant& p)
 {
-    if (p.LcRun.BreakerClosed != 0 || p.LcParam.RunMode != 0) return;
+    if (p.LcRun.BreakerClosed != 0 || p.LcParam.RunMode != kLcConstantVoltage) return;
     const double* u = p.LcRun.PtPhaseVoltage;
     if (MaxOf3(u[0], u[1], u[2]) > p.LcParam.NoLoadOvervoltSetting) {
         ReportProtection(p, kLcProtectionNoLoadOvervolt, true);

@@ -30,7 +30,7 @@ void ApplyRaiseLower(Plant& p)
 {
     T_TSRUNDATA& d = p.TsRun;
     if (d.Raise && d.Lower) return;  // contradictory commands cancel out
-    if (d.Running == 0 || p.TsParam.ControlMode == 1) return;  // remote: every source is ignored
+    if (d.Running == 0 || p.TsParam.ControlMode == kTsRemote) return;  // every source is ignored
 
     const double step = RaiseLowerStep(p.GeneratorSpeed);
     if (d.Raise) {
@@ -49,7 +49,7 @@ void AdvanceOneKeyStart(Plant& p)
 {
     T_TSRUNDATA& d = p.TsRun;
     const T_TSPARAM& s = p.TsParam;
-    if (d.OneKeyStart && s.RunMode == 1 && s.ControlMode == 0) {
+    if (d.OneKeyStart && s.RunMode == kTsClosedLoop && s.ControlMode == kTsLocal) {
         d.SpeedSetpoint += kRampStep;
         if (d.SpeedSetpoint > s.RatedSpeed) {
             d.SpeedSetpoint = s.RatedSpeed;
@@ -155,7 +155,7 @@ void GovernorFastTask(Plant& p)
         return;
     }
 
-    if (p.TsParam.RunMode == 0) {
+    if (p.TsParam.RunMode == kTsOpenLoop) {
         // The PID keeps integrating in open loop; the band catches it up on
         // the first closed-loop sub-step after a switch.
         ApplyCharacteristic(d, d.SpeedSetpoint);

@@ -4,8 +4,6 @@ namespace gl {
 
 namespace {
 
-constexpr int kIslandMode = 2;
-
 // Fault position on circuit II relative to the breakers: 1 = fed from
 // GenBus through section 3 with the far end open and the tie open.
 int LocateFault(const Plant& p)
@@ -133,7 +131,7 @@ void StepFault(Plant& p)
     if (!p.FaultEnabled || !p.FaultLineEnergized) return;
     p.FaultLocation = LocateFault(p);
     p.FaultType = ClassifyFault(p);
-    if (p.FaultType == 0 || p.NetworkMode != kIslandMode) return;
+    if (p.FaultType == 0 || p.NetworkMode != NetworkMode::Island) return;
     // Only a fault fed from GenBus alone (location 1) is reduced and solved;
     // the other positions and the fault types other than one phase to earth
     // are classified and leave the network as the power flow left it.

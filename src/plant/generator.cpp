@@ -9,12 +9,10 @@ namespace gl {
 
 namespace {
 
-constexpr int kParallelMode = 4;
 constexpr double kRatedSpeed = 1500.0;       // r/min, held by the infinite system in parallel
 constexpr double kSpeedStep = 33.0;          // r/min per step, largest speed change
 constexpr double kVoltageStep = 5.0;         // V per step, largest island voltage change
 constexpr double kRpmToHz = 1.0 / 30.0;      // two pole pairs: 1500 r/min is 50 Hz
-constexpr double kSyncScale = 0.2631578947368421;  // 1 / 3.8, the synchronizer's input divider
 
 // Fits of the laboratory's DC motor over the governor signal c (volts).
 void DriveMotor(Plant& p, double c)
@@ -166,7 +164,6 @@ void UpdateIslandVoltage(Plant& p, double c, double e)
 
 void UpdateTerminal(Plant& p)
 {
-    p.TqRun.UG = p.GeneratorVoltage * kSyncScale * kInvSqrt3;
     PHASOR& a = p.GeneratorPhase[0];
     a.Magnitude = p.GeneratorVoltage * kInvSqrt3;
     a.Angle = 0.0;
@@ -179,7 +176,6 @@ void UpdateTerminal(Plant& p)
         ph.Angle = p.GeneratorPhase[k - 1].Angle + 120.0;
         SetSourceRectangular(ph);
     }
-    p.TqRun.FG = p.GeneratorFrequency;
 }
 
 }  // namespace
@@ -188,7 +184,7 @@ void StepGenerator(Plant& p)
 {
     const double c = p.TsRun.ControlSignal;
     const double e = p.LcRun.ControlSignal;
-    const bool parallel = p.NetworkMode == kParallelMode;
+    const bool parallel = p.NetworkMode == NetworkMode::Parallel;
 
     DriveMotor(p, c);
     DriveField(p, e);

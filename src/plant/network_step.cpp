@@ -90,45 +90,45 @@ void SelectMode(Plant& p, bool connected)
         p.GeneratorReactivePower = 0.0;
     }
     if (!connected) {
-        p.NetworkMode = 1;
+        p.NetworkMode = NetworkMode::Split;
         p.GeneratorActivePower = 0.0;
         p.GeneratorReactivePower = 0.0;
         p.FaultLocation = 0;
     } else if (p.SystemSourceOn) {
-        p.NetworkMode = p.QF1Closed ? 4 : 3;
+        p.NetworkMode = p.QF1Closed ? NetworkMode::Parallel : NetworkMode::SystemOnly;
     } else if (p.QF1Closed && p.QF9Closed && p.LoadResistance < kNoLoadLimit) {
-        p.NetworkMode = 2;
+        p.NetworkMode = NetworkMode::Island;
     } else {
         p.GeneratorActivePower = 0.0;
         p.GeneratorReactivePower = 0.0;
-        p.NetworkMode = 5;
+        p.NetworkMode = NetworkMode::Unloaded;
     }
 }
 
 void SolveOperatingPoint(Plant& p)
 {
     switch (p.NetworkMode) {
-    case 1:
+    case NetworkMode::Split:
         PropagateFromGenerator(p);
         PropagateFromSystem(p);
         break;
-    case 2:
+    case NetworkMode::Island:
         PropagateFromGenerator(p);
         ComputeNetworkImpedance(p);
         IslandPowerFlow(p, p.NetworkImpedance);
         break;
-    case 3:
+    case NetworkMode::SystemOnly:
         PropagateFromSystem(p);
         break;
-    case 4:
+    case NetworkMode::Parallel:
         PropagateFromSystem(p);
         ComputeNetworkImpedance(p);
         GridPowerFlow(p, p.NetworkImpedance);
         break;
-    case 5:
+    case NetworkMode::Unloaded:
         PropagateFromGenerator(p);
         break;
-    default:
+    case NetworkMode::None:
         break;
     }
 }
@@ -145,7 +145,7 @@ void StartSwing(Plant& p, double amplitudeP, double amplitudeQ)
 // power swing, sized by the voltage across the breaker at the closing.
 void TriggerSwing(Plant& p)
 {
-    if (p.NetworkMode == p.PreviousNetworkMode || p.NetworkMode != 4 || p.SyncTransientActive) return;
+    if (p.NetworkMode == p.PreviousNetworkMode || p.NetworkMode != NetworkMode::Parallel || p.SyncTransientActive) return;
     const double delta = std::fabs(WrapAngle180(p.GeneratorAngle - p.SystemAngle));
     const double u = p.GeneratorVoltage;
     const double us = p.SystemVoltage.Magnitude;

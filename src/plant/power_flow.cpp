@@ -65,140 +65,137 @@ struct Sections {
     }
 };
 
-// Island operation: the current I flows from GenBus (Ug) to the load at
-// SystemBus (Us); every section's share of it drops the voltage on the way.
+// The line flows follow the current I from GenBus (Ug) section by section;
+// Along gives a bus voltage from the one before it and the voltage across the
+// section between them. In island operation the voltage drops toward the load
+// at SystemBus (Sub), and SystemBus follows from the drops. In parallel
+// operation the infinite system holds SystemBus, which is not written, and
+// the voltage rises from GenBus toward it (Add); GenBus A then keeps the
+// rectangular parts propagated from the system side, so those are what the
+// rises start from.
+struct Operation {
+    Rect (*Along)(Rect, Rect);
+    bool SetsSystemBus;
+};
+
+constexpr Operation kIsland{Sub, true};
+constexpr Operation kParallel{Add, false};
+
 // With the tie closed both midpoints are one node. The first half carries the
 // current from GenBus to it through sections 1 and 3 (in parallel when both
-// are in service); along gives the midpoint from GenBus and the drop: below
-// GenBus in island operation (Sub), above it in parallel operation (Add).
-void FirstHalfWithTie(Plant& p, const Sections& n, Rect ug, Rect i, Rect (*along)(Rect, Rect))
+// are in service).
+void FirstHalfWithTie(Plant& p, const Sections& n, Rect ug, Rect i, Operation op)
 {
     PHASOR& mid1 = p.MidBus1.Phase[0];
     if (n.S1 && n.S3) {
         const Rect du1 = Mul(i, ParallelParts(n.Z1, n.Z3));
-        mid1 = Polar(along(ug, du1));
+        mid1 = Polar(op.Along(ug, du1));
         p.Line1.Current[0] = Polar(Div(du1, n.Z1));
         p.Line3.Current[0] = Polar(Div(du1, n.Z3));
     } else if (n.S1) {
         p.Line1.Current[0] = Polar(i);
-        mid1 = Polar(along(ug, Mul(i, n.Z1)));
+        mid1 = Polar(op.Along(ug, Mul(i, n.Z1)));
     } else if (n.S3) {
         p.Line3.Current[0] = Polar(i);
-        mid1 = Polar(along(ug, Mul(i, n.Z3)));
+        mid1 = Polar(op.Along(ug, Mul(i, n.Z3)));
     } else {
         return;
     }
     p.MidBus2.Phase[0] = mid1;
 }
 
-void IslandLineFlows(Plant& p, Rect z)
+// The second half, from the joined midpoints to SystemBus through sections 2
+// and 4.
+void SecondHalfWithTie(Plant& p, const Sections& n, Rect i, Operation op)
 {
-    const Sections n(p);
-    const PHASOR& ugPhasor = p.GenBus.Phase[0];
-    const Rect ug = R(ugPhasor);
+    const Rect mid = R(p.MidBus1.Phase[0]);
     PHASOR& us = p.SystemBus.Phase[0];
-    PHASOR& mid1 = p.MidBus1.Phase[0];
-    PHASOR& mid2 = p.MidBus2.Phase[0];
-
-    const Rect s{p.GeneratorActivePower / 3.0, p.GeneratorReactivePower / 3.0};
-    const Rect i = Div(s, ug);
-    p.GeneratorCurrent[0] = Polar(i);
-    us = Polar(Sub(ug, Mul(i, z)));
-
-    if (p.QF4Closed) {
-        FirstHalfWithTie(p, n, ug, i, Sub);
-        if (n.S2 && n.S4) {
-            const Rect du2 = Mul(i, ParallelParts(n.Z2, n.Z4));
-            us = Polar(Sub(R(mid1), du2));
-            p.Line2.Current[0] = Polar(Div(du2, n.Z2));
-            p.Line4.Current[0] = Polar(Div(du2, n.Z4));
-        } else if (n.S2) {
-            p.Line2.Current[0] = Polar(i);
-            us = Polar(Sub(R(mid1), Mul(i, n.Z2)));
-        } else if (n.S4) {
-            p.Line4.Current[0] = Polar(i);
-            us = Polar(Sub(R(mid1), Mul(i, n.Z4)));
-        }
-    } else if (n.S1 && n.S2 && n.S3 && n.S4) {
-        const Rect zI = Add(n.Z1, n.Z2);
-        const Rect zII = Add(n.Z3, n.Z4);
-        const Rect du = Mul(i, ParallelParts(zI, zII));
-        us = Polar(Sub(ug, du));
-        const Rect i1 = Div(du, zI);
-        const Rect i2 = Div(du, zII);
-        p.Line1.Current[0] = p.Line2.Current[0] = Polar(i1);
-        p.Line3.Current[0] = p.Line4.Current[0] = Polar(i2);
-        mid1 = Polar(Sub(ug, Mul(i1, n.Z1)));
-        mid2 = Polar(Sub(ug, Mul(i2, n.Z3)));
-    } else if (n.S1 && n.S2) {
-        p.Line1.Current[0] = p.Line2.Current[0] = Polar(i);
-        us = Polar(Sub(ug, Mul(i, Add(n.Z1, n.Z2))));
-        mid1 = Polar(Sub(ug, Mul(i, n.Z1)));
-        // The idle circuit II shows whichever end of it is connected.
-        if (p.QF3Closed)
-            mid2 = ugPhasor;
-        else if (p.QF6Closed && p.QF7Closed)
-            mid2 = us;
-    } else if (n.S3 && n.S4) {
-        p.Line3.Current[0] = p.Line4.Current[0] = Polar(i);
-        us = Polar(Sub(ug, Mul(i, Add(n.Z3, n.Z4))));
-        mid2 = Polar(Sub(ug, Mul(i, n.Z3)));
-        if (p.QF2Closed)
-            mid1 = ugPhasor;
-        else if (p.QF5Closed)
-            mid1 = us;
+    if (n.S2 && n.S4) {
+        const Rect du2 = Mul(i, ParallelParts(n.Z2, n.Z4));
+        if (op.SetsSystemBus) us = Polar(Sub(mid, du2));
+        p.Line2.Current[0] = Polar(Div(du2, n.Z2));
+        p.Line4.Current[0] = Polar(Div(du2, n.Z4));
+    } else if (n.S2) {
+        p.Line2.Current[0] = Polar(i);
+        if (op.SetsSystemBus) us = Polar(Sub(mid, Mul(i, n.Z2)));
+    } else if (n.S4) {
+        p.Line4.Current[0] = Polar(i);
+        if (op.SetsSystemBus) us = Polar(Sub(mid, Mul(i, n.Z4)));
     }
 }
 
-// Parallel operation: SystemBus is held by the infinite system and the
-// voltage rises from GenBus toward it. SystemBus is not written here. GenBus
-// A keeps the rectangular parts propagated from the system side, so those
-// are what the rises start from.
-void GridLineFlows(Plant& p, Rect i)
+// With the tie open, both circuits in service: they share the current by
+// their impedances.
+void BothCircuits(Plant& p, const Sections& n, Rect ug, Rect i, Operation op)
+{
+    const Rect zI = Add(n.Z1, n.Z2);
+    const Rect zII = Add(n.Z3, n.Z4);
+    const Rect du = Mul(i, ParallelParts(zI, zII));
+    if (op.SetsSystemBus) p.SystemBus.Phase[0] = Polar(Sub(ug, du));
+    const Rect i1 = Div(du, zI);
+    const Rect i2 = Div(du, zII);
+    p.Line1.Current[0] = p.Line2.Current[0] = Polar(i1);
+    p.Line3.Current[0] = p.Line4.Current[0] = Polar(i2);
+    p.MidBus1.Phase[0] = Polar(op.Along(ug, Mul(i1, n.Z1)));
+    p.MidBus2.Phase[0] = Polar(op.Along(ug, Mul(i2, n.Z3)));
+}
+
+// One circuit of the double line: its two sections and its midpoint; for the
+// idle circuit, whether its midpoint is joined to GenBus or to SystemBus.
+struct Circuit {
+    LINEDATA& First;
+    LINEDATA& Second;
+    Rect ZFirst;
+    Rect ZSecond;
+    PHASOR& Mid;
+    bool JoinedToGenBus;
+    bool JoinedToSystemBus;
+};
+
+// With the tie open, one circuit carries the whole current; the idle one
+// shows whichever end of it is connected.
+void OneCircuit(Plant& p, Rect ug, Rect i, Operation op, const Circuit& carrying, const Circuit& idle)
+{
+    PHASOR& us = p.SystemBus.Phase[0];
+    carrying.First.Current[0] = carrying.Second.Current[0] = Polar(i);
+    if (op.SetsSystemBus) us = Polar(Sub(ug, Mul(i, Add(carrying.ZFirst, carrying.ZSecond))));
+    carrying.Mid = Polar(op.Along(ug, Mul(i, carrying.ZFirst)));
+    if (idle.JoinedToGenBus)
+        idle.Mid = p.GenBus.Phase[0];
+    else if (idle.JoinedToSystemBus)
+        idle.Mid = us;
+}
+
+void LineFlows(Plant& p, Rect i, Operation op)
 {
     const Sections n(p);
-    const PHASOR& ugPhasor = p.GenBus.Phase[0];
-    const Rect ug = R(ugPhasor);
-    const PHASOR& us = p.SystemBus.Phase[0];
-    PHASOR& mid1 = p.MidBus1.Phase[0];
-    PHASOR& mid2 = p.MidBus2.Phase[0];
+    const Rect ug = R(p.GenBus.Phase[0]);
+    const Circuit circuitI{p.Line1, p.Line2, n.Z1, n.Z2, p.MidBus1.Phase[0], p.QF2Closed, p.QF5Closed};
+    const Circuit circuitII{p.Line3, p.Line4, n.Z3, n.Z4, p.MidBus2.Phase[0], p.QF3Closed,
+                            p.QF6Closed && p.QF7Closed};
 
     if (p.QF4Closed) {
-        FirstHalfWithTie(p, n, ug, i, Add);
-        if (n.S2 && n.S4) {
-            const Rect du2 = Mul(i, ParallelParts(n.Z2, n.Z4));
-            p.Line2.Current[0] = Polar(Div(du2, n.Z2));
-            p.Line4.Current[0] = Polar(Div(du2, n.Z4));
-        } else if (n.S2) {
-            p.Line2.Current[0] = Polar(i);
-        } else if (n.S4) {
-            p.Line4.Current[0] = Polar(i);
-        }
+        FirstHalfWithTie(p, n, ug, i, op);
+        SecondHalfWithTie(p, n, i, op);
     } else if (n.S1 && n.S2 && n.S3 && n.S4) {
-        const Rect zI = Add(n.Z1, n.Z2);
-        const Rect zII = Add(n.Z3, n.Z4);
-        const Rect du = Mul(i, ParallelParts(zI, zII));
-        const Rect i1 = Div(du, zI);
-        const Rect i2 = Div(du, zII);
-        p.Line1.Current[0] = p.Line2.Current[0] = Polar(i1);
-        p.Line3.Current[0] = p.Line4.Current[0] = Polar(i2);
-        mid1 = Polar(Add(ug, Mul(i1, n.Z1)));
-        mid2 = Polar(Add(ug, Mul(i2, n.Z3)));
+        BothCircuits(p, n, ug, i, op);
     } else if (n.S1 && n.S2) {
-        p.Line1.Current[0] = p.Line2.Current[0] = Polar(i);
-        mid1 = Polar(Add(ug, Mul(i, n.Z1)));
-        if (p.QF3Closed)
-            mid2 = ugPhasor;
-        else if (p.QF6Closed && p.QF7Closed)
-            mid2 = us;
+        OneCircuit(p, ug, i, op, circuitI, circuitII);
     } else if (n.S3 && n.S4) {
-        p.Line3.Current[0] = p.Line4.Current[0] = Polar(i);
-        mid2 = Polar(Add(ug, Mul(i, n.Z3)));
-        if (p.QF2Closed)
-            mid1 = ugPhasor;
-        else if (p.QF5Closed)
-            mid1 = us;
+        OneCircuit(p, ug, i, op, circuitII, circuitI);
     }
+}
+
+// Island operation: the generator's current, and SystemBus first from the
+// equivalent impedance; the line flows then set it from the sections' drops.
+void IslandLineFlows(Plant& p, Rect z)
+{
+    const Rect ug = R(p.GenBus.Phase[0]);
+    const Rect s{p.GeneratorActivePower / 3.0, p.GeneratorReactivePower / 3.0};
+    const Rect i = Div(s, ug);
+    p.GeneratorCurrent[0] = Polar(i);
+    p.SystemBus.Phase[0] = Polar(Sub(ug, Mul(i, z)));
+    LineFlows(p, i, kIsland);
 }
 
 }  // namespace
@@ -283,7 +280,7 @@ void GridPowerFlow(Plant& p, PHASOR zPhasor)
     }
     p.ActivePower = 0.001 * p.GeneratorActivePower;
     p.ReactivePower = 0.001 * p.GeneratorReactivePower;
-    GridLineFlows(p, i);
+    LineFlows(p, i, kParallel);
     CompletePhases(p);
 }
 

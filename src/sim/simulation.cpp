@@ -34,7 +34,7 @@ void SimulationStep(Plant& p)
     StepNetwork(p);
     GovernorSlowTask(p);
     ExcitationSlowTask(p);
-    for (int pass = 0; pass < 5; ++pass) {
+    for (int pass = 0; pass < kSubStepsPerTick; ++pass) {
         GovernorFastTask(p);
         ExcitationFastTask(p);
         SynchronizerTask(p);

@@ -48,6 +48,16 @@ bool& Command(Plant& p, int channel)
     }
 }
 
+// One matching decision: raise when the generator side is too low, else
+// lower when it is too high, else matched. The result is the run data's
+// matching flag: 1 while either request is set.
+int Match(bool& raiseRequest, bool& lowerRequest, bool tooLow, bool tooHigh)
+{
+    raiseRequest = tooLow;
+    lowerRequest = !tooLow && tooHigh;
+    return raiseRequest || lowerRequest ? 1 : 0;
+}
+
 bool IsSpeedChannel(int channel) { return channel == kSpeedRaiseChannel || channel == kSpeedLowerChannel; }
 
 void ClearMatching(Plant& p)
@@ -135,6 +145,7 @@ uint32_t PulseWidthTicks(double period, double factor)
 
 void SynchronizerTask(Plant& p)
 {
+    MeasureGeneratorSide(p);
     ControlStep(p);
     UpdateMeasurements(p);
 }
@@ -151,10 +162,10 @@ void ControlStep(Plant& p)
     GeneratePulses(p);
     if (CheckBlocking(p)) return;
     switch (p.TqParam.WorkMode) {
-    case 1:  // semi-automatic: matches, never closes
+    case kTqSemiAutomatic:
         UpdateMatchingRequests(p);
         break;
-    case 2:  // automatic
+    case kTqAutomatic:
         if (UpdateMatchingRequests(p)) TryClose(p);
         break;
     default:  // manual, or an unknown mode: nothing more
@@ -241,34 +252,10 @@ bool UpdateMatchingRequests(Plant& p)
     // The generator is driven to run faster than the system by at least
     // 0.1 Hz, so that the phase angle always sweeps toward the closing point
     // from the same side.
-    if (r.FS > r.FG || std::fabs(r.FG - r.FS) < 0.1) {
-        s.SpeedRaiseRequest = true;
-        s.SpeedLowerRequest = false;
-        r.FreqMatching = 1;
-    } else if (r.FG - r.FS > set.AllowedFreqDiff) {
-        s.SpeedRaiseRequest = false;
-        s.SpeedLowerRequest = true;
-        r.FreqMatching = 1;
-    } else {
-        s.SpeedRaiseRequest = false;
-        s.SpeedLowerRequest = false;
-        r.FreqMatching = 0;
-    }
-
-    if (r.US > r.UG) {
-        s.VoltageRaiseRequest = true;
-        s.VoltageLowerRequest = false;
-        r.VoltMatching = 1;
-    } else if (r.UG - r.US > set.AllowedVoltageDiff) {
-        s.VoltageRaiseRequest = false;
-        s.VoltageLowerRequest = true;
-        r.VoltMatching = 1;
-    } else {
-        s.VoltageRaiseRequest = false;
-        s.VoltageLowerRequest = false;
-        r.VoltMatching = 0;
-    }
-
+    r.FreqMatching = Match(s.SpeedRaiseRequest, s.SpeedLowerRequest, r.FS > r.FG || std::fabs(r.FG - r.FS) < 0.1,
+                           r.FG - r.FS > set.AllowedFreqDiff);
+    r.VoltMatching =
+        Match(s.VoltageRaiseRequest, s.VoltageLowerRequest, r.US > r.UG, r.UG - r.US > set.AllowedVoltageDiff);
     return r.FreqMatching == 0 && r.VoltMatching == 0;
 }
 
@@ -278,7 +265,7 @@ void TryClose(Plant& p)
     const T_TQRUNDATA& r = p.TqRun;
     const T_TQPARAM& s = p.TqParam;
     bool close = false;
-    if (s.SyncMethod != 0) {
+    if (s.SyncMethod != kTqTimeLead) {
         close = std::fabs(360.0 - r.PhaseAngle - s.ClosingAngle) < 5.0;
     } else {
         const double t = s.ClosingTime;
@@ -291,12 +278,18 @@ void TryClose(Plant& p)
     EndPulsesInProgress(p);
 }
 
+// The terminal line voltage as a phase voltage behind the input divider.
+void MeasureGeneratorSide(Plant& p)
+{
+    p.TqRun.UG = p.GeneratorVoltage * kTqInputRatio * kInvSqrt3;
+    p.TqRun.FG = p.GeneratorFrequency;
+}
+
 void UpdateMeasurements(Plant& p)
 {
     T_TQRUNDATA& r = p.TqRun;
-    r.US = p.GenBus.Phase[0].Magnitude * 0.26315789473684211757;
+    r.US = p.GenBus.Phase[0].Magnitude * kTqInputRatio;
     r.UD = r.UG - r.US;
-    r.FG = p.GeneratorFrequency;
     r.FS = p.GenBus.Frequency;
     r.FD = r.FG - r.FS;
 

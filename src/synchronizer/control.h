@@ -33,9 +33,16 @@ enum TqAlarm : int {
     kTqAlarmUsUnderFrequency = 10,
 };
 
-// One sub-step: ControlStep, then UpdateMeasurements. Called five times per tick.
+// One sub-step: MeasureGeneratorSide, ControlStep, then UpdateMeasurements;
+// kSubStepsPerTick of them per tick. The decisions of a sub-step thus see the
+// generator side as it is now and the system side as the previous sub-step
+// measured it (for the first sub-step of a tick: before this tick's network
+// step). The generator's terminals change only in the generator step, so the
+// generator side reads the same in all sub-steps of a tick.
 void SynchronizerTask(Plant& p);
 
+// UG and FG from the generator terminals.
+void MeasureGeneratorSide(Plant& p);
 void ControlStep(Plant& p);
 void GeneratePulses(Plant& p);
 // True when a limit is exceeded; that limit's alarm has been posted.
@@ -45,6 +52,7 @@ void PostAlarm(Plant& p, int alarmIndex);
 bool UpdateMatchingRequests(Plant& p);
 // Automatic mode, both matched: closes 1QF at the closing point.
 void TryClose(Plant& p);
+// US, FS and the differences UD, FD from GenBus; the phase angle and its motion.
 void UpdateMeasurements(Plant& p);
 
 // The alarm list back to three blank entries ("复归", screen creation).

@@ -97,7 +97,7 @@ TEST(FaultClassification, TypesInTheirOrder)
         Plant p;
         p.FaultEnabled = true;
         p.FaultLineEnergized = true;
-        p.NetworkMode = 4;
+        p.NetworkMode = NetworkMode::Parallel;
         Select(p, k.s);
         StepFault(p);
         EXPECT_EQ(p.FaultType, k.type) << k.s.a << k.s.b << k.s.c << k.s.earth << k.s.broken;
@@ -121,7 +121,7 @@ TEST(FaultClassification, LocationByTheBreakersAroundCircuitTwo)
         p.FaultFarEndClosed = k.farEndClosed;
         p.QF6Closed = k.qf6;
         p.QF4Closed = k.qf4;
-        p.NetworkMode = 4;
+        p.NetworkMode = NetworkMode::Parallel;
         Select(p, {.a = true, .earth = true});
         StepFault(p);
         EXPECT_EQ(p.FaultLocation, k.location) << k.farEndClosed << k.qf6 << k.qf4;
@@ -136,7 +136,7 @@ TEST(FaultClassification, ClosedWindowOrDeadLineKeepsTheLastClassification)
         p.FaultLineEnergized = !enabled;
         p.FaultType = 7;
         p.FaultLocation = 3;
-        p.NetworkMode = 2;
+        p.NetworkMode = NetworkMode::Island;
         Select(p, {.a = true, .earth = true});
         StepFault(p);
         EXPECT_EQ(p.FaultType, 7);
@@ -148,7 +148,7 @@ TEST(PhaseToEarthFault, AtLocationOneChangesPhaseAAroundTheFault)
 {
     const FaultStep r = StepWithFault(FeedingTheLoad(), {.a = true, .earth = true});
     const Plant& f = r.faulted;
-    ASSERT_EQ(f.NetworkMode, 2);
+    ASSERT_EQ(f.NetworkMode, NetworkMode::Island);
     EXPECT_EQ(f.FaultType, 1);
     EXPECT_EQ(f.FaultLocation, 1);
 
@@ -221,7 +221,7 @@ TEST(FaultWithoutEffect, OtherTypesLocationsAndModesLeaveTheNetwork)
     };
     for (const Case& k : cases) {
         const FaultStep r = StepWithFault(FeedingTheLoad(k.closed), k.s);
-        ASSERT_EQ(r.faulted.NetworkMode, 2) << k.what;
+        ASSERT_EQ(r.faulted.NetworkMode, NetworkMode::Island) << k.what;
         EXPECT_EQ(r.faulted.FaultType, k.type) << k.what;
         EXPECT_EQ(r.faulted.FaultLocation, k.location) << k.what;
         ExpectNetworkUnchanged(r, k.what);
@@ -236,7 +236,7 @@ TEST(FaultWithoutEffect, ParallelOperationClassifiesOnly)
     PlantSteps(p, 60);
     SetBreakers(p, {1, 2, 3, 5, 6, 8});
     PlantSteps(p, 20);
-    ASSERT_EQ(p.NetworkMode, 4);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::Parallel);
     const FaultStep r = StepWithFault(p, {.a = true, .earth = true});
     EXPECT_EQ(r.faulted.FaultType, 1);
     EXPECT_EQ(r.faulted.FaultLocation, 1);

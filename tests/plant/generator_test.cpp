@@ -14,7 +14,7 @@ Plant Island(double c, double e)
 {
     Plant p;
     StartPlant(p, {c, e});
-    p.NetworkMode = 1;
+    p.NetworkMode = NetworkMode::Split;
     return p;
 }
 
@@ -135,7 +135,6 @@ TEST(IslandVoltage, SlowSetHasNoVoltageAndNoFrequency)
     EXPECT_NEAR(p.GeneratorSpeed, 11.96329812, 1e-6);
     EXPECT_EQ(p.GeneratorVoltage, 0.0);
     EXPECT_EQ(p.GeneratorFrequency, 0.0);
-    EXPECT_EQ(p.TqRun.UG, 0.0);
 }
 
 TEST(GeneratorAngle, TurnsWithThePreviousFrequencyAndWrapsOnce)
@@ -161,7 +160,7 @@ TEST(GeneratorAngle, TurnsWithThePreviousFrequencyAndWrapsOnce)
     }
 }
 
-TEST(DerivedOutputs, TerminalPhasorsFrequencyAndSynchronizerCopies)
+TEST(DerivedOutputs, TerminalPhasorsAndFrequency)
 {
     Plant p = Island(4.1, 3.0);
     p.GeneratorSpeed = 1500.0;
@@ -170,8 +169,6 @@ TEST(DerivedOutputs, TerminalPhasorsFrequencyAndSynchronizerCopies)
     StepGenerator(p);
     const double u = p.GeneratorVoltage;
     EXPECT_NEAR(p.GeneratorFrequency, p.GeneratorSpeed / 30.0, 1e-12);
-    EXPECT_EQ(p.TqRun.FG, p.GeneratorFrequency);
-    EXPECT_EQ(p.TqRun.UG, u * 0.2631578947368421 * 0.57736720554);
     const double mag = u * 0.57736720554;
     const double angles[3] = {0.0, 120.0, 240.0};
     for (int k = 0; k < 3; ++k) {
@@ -187,7 +184,7 @@ TEST(ParallelOperation, SpeedVoltageAndAngleFromTheSystem)
 {
     Plant p;
     StartPlant(p, {4.1, 3.0});
-    p.NetworkMode = 4;
+    p.NetworkMode = NetworkMode::Parallel;
     p.GenBus.Phase[0].Magnitude = 200.0;
     p.SystemAngle = 123.0;
     StepGenerator(p);
@@ -204,7 +201,7 @@ TEST(ParallelOperation, ReactiveAndActiveLoadAddLosses)
 {
     Plant p;
     StartPlant(p, {4.1, 3.0});
-    p.NetworkMode = 4;
+    p.NetworkMode = NetworkMode::Parallel;
     p.GenBus.Phase[0].Magnitude = 200.0;
     p.ReactivePower = 0.5;  // kvar: 150 W more loss
     p.ActivePower = 0.2;    // kW: 70 more magnetising
@@ -217,7 +214,7 @@ TEST(ParallelOperation, SwingPlaysOutAndEndsByItself)
 {
     Plant p;
     StartPlant(p, {4.1, 3.0});
-    p.NetworkMode = 4;
+    p.NetworkMode = NetworkMode::Parallel;
     p.GenBus.Phase[0].Magnitude = 200.0;
     p.SyncTransientActive = true;
     p.SyncTransientAmplitudeP = 100.0;
@@ -240,7 +237,7 @@ TEST(Oscillation, PowersInParallelOnlyMetersAlways)
 {
     Plant parallel;
     StartPlant(parallel, {4.1, 3.0});
-    parallel.NetworkMode = 4;
+    parallel.NetworkMode = NetworkMode::Parallel;
     parallel.GenBus.Phase[0].Magnitude = 200.0;
     parallel.SystemOscillating = true;
     parallel.OscillationIndex = 25;

@@ -60,12 +60,12 @@ TEST(LoadSteps, SwitchesActOnlyThroughApply)
     p.PLoadClosed[2] = true;  // switched in the dialog, not yet applied
     PlantStep(p);
     EXPECT_EQ(p.LoadResistance, kNoLoad);
-    EXPECT_EQ(p.NetworkMode, 5);  // nothing to supply
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Unloaded);  // nothing to supply
     EXPECT_EQ(p.GeneratorActivePower, 0.0);
     ApplyLoadSteps(p);
     PlantStep(p);
     EXPECT_EQ(p.LoadResistance, 600.0);
-    EXPECT_EQ(p.NetworkMode, 2);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Island);
     EXPECT_GT(p.GeneratorActivePower, 0.0);
 }
 
@@ -151,7 +151,7 @@ TEST(SystemVoltageEntry, NewVoltageReachesTheSystemBus)
     SetBreakers(p, {2, 5, 8});
     ASSERT_EQ(ApplySystemVoltage(p, "400.0"), "");
     StepNetwork(p);
-    EXPECT_EQ(p.NetworkMode, 3);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     EXPECT_EQ(p.SystemBus.Phase[0].Magnitude, 400.0 * 0.57736720554);
     EXPECT_EQ(p.GenBus.Phase[0].Magnitude, 400.0 * 0.57736720554);
 }

@@ -296,7 +296,7 @@ TEST(IslandFlow, BelowTenVoltsNothingFlows)
     Plant p = IslandAt({1, 2, 5, 9}, 9.5);
     p.GeneratorActivePower = 40.0;
     StepNetwork(p);
-    ASSERT_EQ(p.NetworkMode, 2);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::Island);
     EXPECT_EQ(p.GeneratorActivePower, 40.0);
     EXPECT_EQ(p.SystemBus.Phase[0].Magnitude, 9.5);  // the propagated voltage
     EXPECT_EQ(p.Line1.Current[0].Magnitude, 0.0);
@@ -344,10 +344,10 @@ TEST(GridFlow, TerminalVoltageOutsideTheBandKeepsTheSystemVoltage)
         StartUp(p);
         SetBreakers(p, {1, 2, 5, 8});
         p.SystemVoltage.Magnitude = k.systemVoltage;
-        p.PreviousNetworkMode = 4;
+        p.PreviousNetworkMode = NetworkMode::Parallel;
         p.GeneratorActivePower = k.active;
         StepNetwork(p);
-        ASSERT_EQ(p.NetworkMode, 4);
+        ASSERT_EQ(p.NetworkMode, NetworkMode::Parallel);
         const double us = k.systemVoltage * 0.57736720554;
         EXPECT_EQ(p.GenBus.Phase[0].Magnitude, us) << k.systemVoltage;
         EXPECT_EQ(p.GenBus.Phase[0].Angle, 0.0);
@@ -364,7 +364,7 @@ TEST(GridFlow, InsideTheBandGenBusTakesTheTerminalVoltage)
     Plant p;
     StartUp(p);
     SetBreakers(p, {1, 2, 5, 8});
-    p.PreviousNetworkMode = 4;
+    p.PreviousNetworkMode = NetworkMode::Parallel;
     p.GeneratorActivePower = 600.0;
     p.GeneratorReactivePower = 300.0;
     StepNetwork(p);
@@ -394,7 +394,7 @@ TEST(LineFlows, OpenTieSplitsTheCurrentByTheCircuitImpedances)
         StartUp(p);
         if (k.grid) {
             SetBreakers(p, {1, 2, 3, 5, 6, 7, 8});
-            p.PreviousNetworkMode = 4;
+            p.PreviousNetworkMode = NetworkMode::Parallel;
             p.GeneratorActivePower = 600.0;
             p.GeneratorReactivePower = 300.0;
         } else {
@@ -431,7 +431,7 @@ TEST(LineFlows, IdleCircuitShowsItsConnectedEnd)
     Plant q = IslandAt({1, 2, 5, 6, 7, 9}, 220.0);
     q.GeneratorActivePower = 90.0;
     StepNetwork(q);
-    EXPECT_EQ(q.NetworkMode, 2);
+    EXPECT_EQ(q.NetworkMode, NetworkMode::Island);
     EXPECT_TRUE(SameBits(q.MidBus2.Phase[0], q.SystemBus.Phase[0]));
     EXPECT_NE(q.SystemBus.Phase[0].Magnitude, 220.0);
 }

@@ -40,7 +40,7 @@ TEST(PathTest, SectionsInServiceAndFaultInputs)
         SetBreakers(p, k.closed);
         StepNetwork(p);
         const std::string what = BreakerText(k.closed);
-        EXPECT_EQ(p.NetworkMode != 1, k.connected) << what;
+        EXPECT_EQ(p.NetworkMode != NetworkMode::Split, k.connected) << what;
         EXPECT_EQ(p.Line1.InService, k.sections[0]) << what;
         EXPECT_EQ(p.Line2.InService, k.sections[1]) << what;
         EXPECT_EQ(p.Line3.InService, k.sections[2]) << what;
@@ -56,19 +56,20 @@ TEST(ModeSelection, ByPathSourceGeneratorBreakerAndLoad)
         const char* what;
         std::initializer_list<int> closed;
         double loadResistance;
-        int mode;
+        NetworkMode mode;
         bool powersCleared;
     };
+    using enum NetworkMode;
     const Case cases[] = {
-        {"split", {1, 2, 8, 9}, 1500.0, 1, true},
-        {"system energises the lines", {2, 5, 8}, 1500.0, 3, true},
-        {"parallel", {1, 2, 5, 8}, 1500.0, 4, false},
-        {"island with load", {1, 2, 5, 9}, 1500.0, 2, false},
-        {"island, largest load value still a load", {1, 2, 5, 9}, 999998.0, 2, false},
-        {"island, 999999 ohms is no load", {1, 2, 5, 9}, 999999.0, 5, true},
-        {"nothing switched on in the load dialog", {1, 2, 5, 9}, kNoLoad, 5, true},
-        {"load breaker open", {1, 2, 5}, 1500.0, 5, true},
-        {"generator breaker open", {2, 5, 9}, 1500.0, 5, true},
+        {"split", {1, 2, 8, 9}, 1500.0, Split, true},
+        {"system energises the lines", {2, 5, 8}, 1500.0, SystemOnly, true},
+        {"parallel", {1, 2, 5, 8}, 1500.0, Parallel, false},
+        {"island with load", {1, 2, 5, 9}, 1500.0, Island, false},
+        {"island, largest load value still a load", {1, 2, 5, 9}, 999998.0, Island, false},
+        {"island, 999999 ohms is no load", {1, 2, 5, 9}, 999999.0, Unloaded, true},
+        {"nothing switched on in the load dialog", {1, 2, 5, 9}, kNoLoad, Unloaded, true},
+        {"load breaker open", {1, 2, 5}, 1500.0, Unloaded, true},
+        {"generator breaker open", {2, 5, 9}, 1500.0, Unloaded, true},
     };
     for (const Case& k : cases) {
         Plant p;
@@ -92,7 +93,7 @@ TEST(ModeSelection, SplitNetworkClearsTheFaultLocation)
     p.FaultLocation = 3;
     SetBreakers(p, {3, 6});
     StepNetwork(p);
-    EXPECT_EQ(p.NetworkMode, 1);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Split);
     EXPECT_EQ(p.FaultLocation, 0);
 }
 
@@ -141,7 +142,7 @@ TEST(InfiniteSystem, SystemBusFrequencyIs50WheneverTheSourceIsOn)
         p.PLoadClosed[0] = true;
         ApplyLoadSteps(p);
         PlantStep(p);
-        ASSERT_EQ(p.SystemBus.Frequency, 50.0) << "breaker mask " << mask << " mode " << p.NetworkMode;
+        ASSERT_EQ(p.SystemBus.Frequency, 50.0) << "breaker mask " << mask << " mode " << static_cast<int>(p.NetworkMode);
         ASSERT_EQ(p.SystemBus.Phase[0].Magnitude, 340.0 * 0.57736720554) << "breaker mask " << mask;
     }
 }
@@ -155,7 +156,7 @@ TEST(InfiniteSystem, SplitNetworkLeavesTheSystemSideLive)
     PlantSteps(p, 60);
     SetBreakers(p, {1, 6, 7, 8});
     PlantStep(p);
-    EXPECT_EQ(p.NetworkMode, 1);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Split);
     const double us = 340.0 * 0.57736720554;
     EXPECT_EQ(p.SystemBus.Phase[0].Magnitude, us);
     EXPECT_EQ(p.FarBus.Phase[0].Magnitude, us);
@@ -189,14 +190,14 @@ TEST(SwingTrigger, OutOfPhaseOrVoltageDifferenceStartsIt)
         StartUp(p);
         SetBreakers(p, {2, 5, 8});
         StepNetwork(p);
-        ASSERT_EQ(p.NetworkMode, 3);
+        ASSERT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
         p.QF1Closed = true;
         p.SystemAngle = 20.0;  // 10 after this step's turn
         p.GeneratorAngle = k.generatorAngle;
         p.GeneratorVoltage = k.generatorVoltage;
         p.SyncTransientIndex = 77;
         StepNetwork(p);
-        ASSERT_EQ(p.NetworkMode, 4) << k.what;
+        ASSERT_EQ(p.NetworkMode, NetworkMode::Parallel) << k.what;
         EXPECT_EQ(p.SyncTransientActive, k.starts) << k.what;
         if (!k.starts) continue;
         EXPECT_EQ(p.SyncTransientIndex, 0u) << k.what;
@@ -211,7 +212,7 @@ TEST(SwingTrigger, OnlyOnEnteringParallelAndNeverOverARunningSwing)
     StartUp(p);
     SetBreakers(p, {1, 2, 5, 8});
     p.GeneratorVoltage = 380.0;
-    p.PreviousNetworkMode = 4;
+    p.PreviousNetworkMode = NetworkMode::Parallel;
     StepNetwork(p);
     EXPECT_FALSE(p.SyncTransientActive);  // already parallel last step
 
@@ -234,10 +235,10 @@ TEST(SwingTrigger, ClosingTheGeneratorBreakerInModeThreeSwingsInThatStep)
     PlantSteps(p, 80);
     SetBreakers(p, {2, 5, 8});
     PlantStep(p);
-    EXPECT_EQ(p.NetworkMode, 3);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     p.QF1Closed = true;
     PlantStep(p);
-    EXPECT_EQ(p.NetworkMode, 4);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Parallel);
     EXPECT_TRUE(p.SyncTransientActive);
     EXPECT_EQ(p.SyncTransientIndex, 0u);
 }

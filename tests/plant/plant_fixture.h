@@ -4,12 +4,20 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "sim/simulation.h"
 #include "plant/generator.h"
 #include "plant/loads.h"
 #include "plant/network_step.h"
+
+namespace gl {
+
+// Failure messages show a mode as the integer the scenarios use.
+inline void PrintTo(NetworkMode m, std::ostream* os) { *os << static_cast<int>(m); }
+
+}  // namespace gl
 
 namespace gl::test {
 

@@ -50,7 +50,7 @@ Plant RunningAlone()
 TEST(IslandRun, GeneratorSuppliesTheLoadThroughCircuitOne)
 {
     Plant p = RunningAlone();
-    ASSERT_EQ(p.NetworkMode, 1);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::Split);
     const double unloadedSpeed = p.GeneratorSpeed;
     EXPECT_NEAR(unloadedSpeed, 1559.1, 0.1);
     EXPECT_NEAR(p.GeneratorVoltage, 376.9, 0.1);
@@ -58,7 +58,7 @@ TEST(IslandRun, GeneratorSuppliesTheLoadThroughCircuitOne)
     SetBreakers(p, {1, 2, 5, 9});
     ApplySmallLoad(p);
     PlantSteps(p, 200);
-    EXPECT_EQ(p.NetworkMode, 2);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Island);
     // The load brakes the set; the voltage sags with it.
     EXPECT_LT(p.GeneratorSpeed, unloadedSpeed - 100.0);
     EXPECT_GT(p.GeneratorSpeed, 1300.0);
@@ -101,7 +101,7 @@ TEST(LineChargingRun, InfiniteSystemEnergisesTheLinesUpToTheOpenGeneratorBreaker
     SetBreakers(p, {2, 3, 4, 5, 6, 7, 8});
     PlantSteps(p, 20);
     PlantSteps(alone, 20);
-    EXPECT_EQ(p.NetworkMode, 3);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     const double us = 340.0 * 0.57736720554;
     for (const BUSDATA* bus : {&p.GenBus, &p.MidBus1, &p.MidBus2, &p.FarBus, &p.SystemBus}) {
         EXPECT_EQ(bus->Phase[0].Magnitude, us);
@@ -124,11 +124,11 @@ TEST(ParallelRun, ClosingOntoTheSystemSwingsThenSettles)
     Plant p = RunningAlone();
     SetBreakers(p, {2, 3, 4, 5, 6, 7, 8});
     PlantSteps(p, 5);
-    ASSERT_EQ(p.NetworkMode, 3);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     const double generatorVoltage = p.GeneratorVoltage;
     p.QF1Closed = true;
     PlantStep(p);
-    ASSERT_EQ(p.NetworkMode, 4);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::Parallel);
     ASSERT_TRUE(p.SyncTransientActive);
     // Paralleled 37 V high at a random phase: a swing of at least 6 x 37 W.
     EXPECT_GT(p.SyncTransientAmplitudeP, 6.0 * (generatorVoltage - 340.0) - 1e-9);
@@ -180,7 +180,7 @@ TEST(ParallelRun, SwingLeftUnfinishedIsEndedByTheNextParalleling)
     ASSERT_TRUE(p.SyncTransientActive);
     p.QF1Closed = false;
     PlantSteps(p, 150);  // mode 3: the index runs on, the swing stays marked
-    EXPECT_EQ(p.NetworkMode, 3);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     EXPECT_TRUE(p.SyncTransientActive);
     EXPECT_GT(p.SyncTransientIndex, 99u);
     p.QF1Closed = true;

@@ -247,7 +247,7 @@ TEST(PowerFlowReference, IslandMatchesThePhasorFormulationBitForBit)
                 p.QLoadClosed[2] = load != 0;
                 ApplyLoadSteps(p);
                 StepNetwork(p);
-                if (p.NetworkMode != 2) continue;
+                if (p.NetworkMode != NetworkMode::Island) continue;
                 p.GeneratorActivePower = active;
                 p.GeneratorReactivePower = 0.2 * active;
                 Plant fast = p;
@@ -276,7 +276,7 @@ TEST(PowerFlowReference, GridMatchesThePhasorFormulationBitForBit)
                 SetLineBreakers(p, mask);
                 p.SystemVoltage.Magnitude = systemVoltage;
                 StepNetwork(p);
-                if (p.NetworkMode != 4) continue;
+                if (p.NetworkMode != NetworkMode::Parallel) continue;
                 p.GeneratorActivePower = active;
                 p.GeneratorReactivePower = 300.0 - 0.5 * active;
                 p.OscillationDeltaP = 0.1 * active;

@@ -95,10 +95,10 @@ TEST(SimulationStep, TheGeneratorSeesThePreviousStepsNetwork)
     StartUp(p);
     for (int n : {2, 5, 8}) CloseBreaker(p, n);
     SimulationStep(p);
-    ASSERT_EQ(p.NetworkMode, 3);
+    ASSERT_EQ(p.NetworkMode, NetworkMode::SystemOnly);
     CloseBreaker(p, 1);
     SimulationStep(p);
-    EXPECT_EQ(p.NetworkMode, 4);
+    EXPECT_EQ(p.NetworkMode, NetworkMode::Parallel);
     EXPECT_NE(p.GeneratorSpeed, 1500.0);
     SimulationStep(p);
     EXPECT_EQ(p.GeneratorSpeed, 1500.0);

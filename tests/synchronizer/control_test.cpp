@@ -22,10 +22,10 @@ bool AnyRequest(const Plant& p)
     return s.SpeedRaiseRequest || s.SpeedLowerRequest || s.VoltageRaiseRequest || s.VoltageLowerRequest;
 }
 
-// One tick of the synchronizer alone: five sub-steps, then the tick advances.
+// One tick of the synchronizer alone: its sub-steps, then the tick advances.
 void SyncTick(Plant& p)
 {
-    for (int i = 0; i < 5; ++i) SynchronizerTask(p);
+    for (int i = 0; i < kSubStepsPerTick; ++i) SynchronizerTask(p);
     ++p.SimTickCount;
 }
 
@@ -106,6 +106,7 @@ TEST(TqStandStill, OpeningTheBreakerAgainResumesWithoutReset)
     p.QF1Closed = false;
     p.TqParam.WorkMode = 1;
     p.GeneratorFrequency = 49.0;
+    MeasureGeneratorSide(p);
     UpdateMeasurements(p);
     ControlStep(p);
     EXPECT_EQ(p.TqRun.BreakerClosed, 0);
@@ -453,6 +454,36 @@ TEST(TqMeasurements, ScalesAndPhaseAngleWrap)
     }
 }
 
+TEST(TqMeasurements, GeneratorSideFromTheTerminals)
+{
+    Plant p;
+    p.GeneratorVoltage = 396.0;
+    p.GeneratorFrequency = 49.7;
+    MeasureGeneratorSide(p);
+    EXPECT_EQ(p.TqRun.UG, 396.0 * 0.2631578947368421 * 0.57736720554);  // divider first, then to a phase voltage
+    EXPECT_EQ(p.TqRun.FG, 49.7);
+}
+
+TEST(TqMeasurements, GeneratorSideIsReadBeforeTheDecisionAndSystemSideAfterIt)
+{
+    // The generator voltage jumps above its blocking limit: the same
+    // sub-step's decision sees it.
+    Plant g = ReadyPlant();
+    g.GeneratorVoltage = LineVoltsFor(70.0);
+    SynchronizerTask(g);
+    EXPECT_EQ(g.TqInternal.BlockingAlarm, kTqAlarmUgOverVoltage);
+
+    // The system voltage jumps above its limit: the decision still sees the
+    // previous measurement, the next sub-step's decision the new one.
+    Plant s = ReadyPlant();
+    s.GenBus.Phase[0].Magnitude = 70.0 * 3.8;
+    SynchronizerTask(s);
+    EXPECT_FALSE(s.TqInternal.Blocked);
+    EXPECT_NEAR(s.TqRun.US, 70.0, 1e-9);
+    SynchronizerTask(s);
+    EXPECT_EQ(s.TqInternal.BlockingAlarm, kTqAlarmUsOverVoltage);
+}
+
 TEST(TqMeasurements, AngleFreezesAtLowFrequencyAndIsZeroWithTheBreakerClosed)
 {
     Plant p = ReadyPlant();
@@ -630,6 +661,7 @@ TEST(TqClosing, PulsesInProgressEndWithTheSynchronizersOwnClose)
     ControlStep(p);
     ASSERT_TRUE(p.TsRun.Raise);
     p.GeneratorFrequency = 50.2;
+    MeasureGeneratorSide(p);
     SetPhase(p, 357.0);
     ControlStep(p);
     ASSERT_TRUE(p.QF1Closed);
@@ -656,14 +688,14 @@ TEST(TqClosing, MatchesAndClosesFromAStandingStart)
     // each tick a held speed raise adds 0.01 Hz, a held voltage raise 0.1.
     Plant p = ReadyPlant();
     p.GeneratorFrequency = 49.8;
-    p.TqRun.UG = kUs - 3.0;
+    p.GeneratorVoltage = LineVoltsFor(kUs - 3.0);
     int ticks = 0;
     double phase = 200.0;
     while (!p.QF1Closed && ticks < 5000) {
         if (p.TsRun.Raise) p.GeneratorFrequency += 0.01;
         if (p.TsRun.Lower) p.GeneratorFrequency -= 0.01;
-        if (p.LcRun.Raise) p.TqRun.UG += 0.1;
-        if (p.LcRun.Lower) p.TqRun.UG -= 0.1;
+        if (p.LcRun.Raise) p.GeneratorVoltage += LineVoltsFor(0.1);
+        if (p.LcRun.Lower) p.GeneratorVoltage -= LineVoltsFor(0.1);
         phase += 7.0 * (p.GeneratorFrequency - 50.0);
         if (phase > 360.0) phase -= 360.0;
         if (phase < 0.0) phase += 360.0;

@@ -12,6 +12,9 @@ namespace gl::test {
 inline constexpr double kSystemPhaseVolts = 196.3;              // 340 V line
 inline constexpr double kUs = kSystemPhaseVolts / 3.8;          // about 51.66
 
+// The generator's terminal line voltage that the synchronizer measures as ug.
+inline double LineVoltsFor(double ug) { return ug / (kTqInputRatio * kInvSqrt3); }
+
 // The settings recommended for the laboratory set: automatic mode with the
 // phase-angle rule, a frequency band of 0.1 .. 0.3 Hz, a voltage band of one
 // unit (about 6.6 V line), pulses of 10 ticks every 31 (speed) and 21
@@ -46,7 +49,7 @@ inline Plant ReadyPlant()
     Plant p;
     p.TqParam = SyncSettings();
     p.TqRun.Running = 1;
-    p.TqRun.UG = kUs + 0.5;
+    p.GeneratorVoltage = LineVoltsFor(kUs + 0.5);
     p.GeneratorFrequency = 50.2;
     p.GenBus.Phase[0].Magnitude = kSystemPhaseVolts;
     p.GenBus.Frequency = 50.0;
@@ -54,6 +57,7 @@ inline Plant ReadyPlant()
     p.GenBus.Angle = 50.0;
     p.SimTickCount = 1000;
     ResetAlarms(p);
+    MeasureGeneratorSide(p);
     UpdateMeasurements(p);
     return p;
 }

@@ -75,7 +75,7 @@ TEST(TqWholeRun, MatchesAndClosesOneQfNearInPhase)
             Plant p = SetReadyForParalleling(systemVolts, c.Settings);
             ASSERT_NEAR(p.GeneratorSpeed, 1500.0, 5.0);
             ASSERT_NEAR(p.GeneratorVoltage, 340.0, 10.0);
-            ASSERT_EQ(p.NetworkMode, 3) << "lines energised from the grid, generator apart";
+            ASSERT_EQ(p.NetworkMode, NetworkMode::SystemOnly) << "lines energised from the grid, generator apart";
 
             ToggleSynchronizerStart(p);
             const int steps = StepUntil(p, [](const Plant& q) { return q.QF1Closed; }, 6000);
@@ -93,7 +93,7 @@ TEST(TqWholeRun, MatchesAndClosesOneQfNearInPhase)
             for (const std::string& s : p.TqInternal.TqAlarmList) EXPECT_EQ(s, " ") << "no limit was hit";
 
             SimulationStep(p);
-            EXPECT_EQ(p.NetworkMode, 4) << "parallel operation";
+            EXPECT_EQ(p.NetworkMode, NetworkMode::Parallel) << "parallel operation";
             EXPECT_FALSE(p.TsRun.Raise || p.TsRun.Lower || p.LcRun.Raise || p.LcRun.Lower)
                 << "no command left held after the close";
         }
