@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "sim/simulation.h"
@@ -41,6 +43,11 @@ struct StepCase {
     bool Raise;
     double Expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << "mode " << c.Mode << (c.Raise ? " raise from " : " lower from ") << c.Start << " to " << c.Expected;
+}
 
 class RaiseLowerSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -89,6 +96,12 @@ struct GateCase {
     bool Lower;
     bool Moves;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os)
+{
+    *os << "running " << c.Running << " control mode " << c.ControlMode << (c.Raise ? " raise" : "")
+        << (c.Lower ? " lower" : "") << (c.Moves ? " moves" : " stays");
+}
 
 class RaiseLowerGate : public ::testing::TestWithParam<GateCase> {};
 
@@ -283,6 +296,8 @@ struct PendingCase {
     int Running;
     int Suppression;
 };
+
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.Name; }
 
 class OneKeyPending : public ::testing::TestWithParam<PendingCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -65,6 +67,8 @@ struct VHzCase {
     double Voltage, Rated, Frequency;
     bool Active;
 };
+
+void PrintTo(const VHzCase& c, std::ostream* os) { *os << c.Name; }
 
 class VHzLimiter : public ::testing::TestWithParam<VHzCase> {};
 
@@ -332,6 +336,8 @@ struct LineCase {
     double P, Q;
     bool Active;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.Name; }
 
 class UnderExcitation : public ::testing::TestWithParam<LineCase> {};
 
