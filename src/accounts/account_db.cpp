@@ -1,8 +1,8 @@
 #include "accounts/account_db.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "store/connection.h"
 
 namespace gl {
 
@@ -24,49 +26,26 @@ const char* const kCreateTable =
     "\"学校\" TEXT NOT NULL DEFAULT '', "
     "\"权限\" INTEGER NOT NULL DEFAULT 0)";
 
-AccountDbResult Failed(const std::string& text) { return AccountDbResult{false, text}; }
+AccountDbResult Failed(const std::string& text) { return StoreResult::Failed(text); }
 
 std::string Text(const QSqlError& error) { return error.text().toStdString(); }
 
-// One connection for the length of one operation. Qt keeps connections in a
-// registry by name, so each gets a name of its own and leaves it on the way out.
-class Connection {
-public:
-    Connection(const std::filesystem::path& file, bool readOnly)
-    {
-        static std::atomic<unsigned> serial{0};
-        name_ = QStringLiteral("gensetlab-accounts-%1").arg(serial.fetch_add(1));
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(QString::fromStdString(file.string()));
-        if (readOnly) db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
+// One connection for the length of one operation; the engine waits for a
+// locked file as long as the driver does by default.
+store::ConnectionOptions Options(bool readOnly) { return {.ReadOnly = readOnly, .BusyTimeoutMs = std::nullopt}; }
 
-    AccountDbResult Open(const std::filesystem::path& file)
-    {
-        if (!db_.isValid()) return Failed("数据库驱动 QSQLITE 不可用");
-        if (!db_.open()) return Failed("无法打开账号数据库 " + file.string() + "：" + Text(db_.lastError()));
-        return {};
-    }
-    QSqlDatabase& Db() { return db_; }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-};
+AccountDbResult Opened(store::Connection& c, const std::filesystem::path& file)
+{
+    if (!c.DriverAvailable()) return Failed("数据库驱动 QSQLITE 不可用");
+    if (!c.IsOpen()) return Failed("无法打开账号数据库 " + file.string() + "：" + Text(c.Db().lastError()));
+    return StoreResult::Done();
+}
 
 AccountDbResult RequireFile(const std::filesystem::path& file)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return Failed("账号数据库不存在：" + file.string());
-    return {};
+    return StoreResult::Done();
 }
 
 }  // namespace
@@ -83,8 +62,8 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
     ::close(fd);
     AccountDbResult result;
     {
-        Connection c(file, false);
-        result = c.Open(file);
+        store::Connection c(file, Options(false));
+        result = Opened(c, file);
         if (result.Ok) {
             QSqlQuery query(c.Db());
             if (!query.exec(QString::fromUtf8(kCreateTable))) result = Failed("无法建立账号表：" + Text(query.lastError()));
@@ -100,8 +79,8 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
 AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows)
 {
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
-    Connection c(file, true);
-    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    store::Connection c(file, Options(true));
+    if (auto opened = Opened(c, file); !opened.Ok) return opened;
     QSqlQuery query(c.Db());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT \"账号\", \"密码\", \"学校\", \"权限\" FROM \"账号密码\" ORDER BY rowid")))
@@ -117,14 +96,14 @@ AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T
     }
     if (query.lastError().isValid()) return Failed("无法读取账号表：" + Text(query.lastError()));
     rows = std::move(read);
-    return {};
+    return StoreResult::Done();
 }
 
 AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user)
 {
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
-    Connection c(file, false);
-    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    store::Connection c(file, Options(false));
+    if (auto opened = Opened(c, file); !opened.Ok) return opened;
     QSqlQuery query(c.Db());
     query.prepare(QStringLiteral("INSERT INTO \"账号密码\" (\"账号\", \"密码\", \"学校\", \"权限\") VALUES (?, ?, ?, ?)"));
     query.addBindValue(QString::fromStdString(user.Account));
@@ -132,7 +111,7 @@ AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUS
     query.addBindValue(QString::fromStdString(user.School));
     query.addBindValue(user.Rights);
     if (!query.exec()) return Failed("无法写入账号表：" + Text(query.lastError()));
-    return {};
+    return StoreResult::Done();
 }
 
 AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std::string& account,
@@ -140,8 +119,8 @@ AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std:
 {
     changed = 0;
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
-    Connection c(file, false);
-    if (auto opened = c.Open(file); !opened.Ok) return opened;
+    store::Connection c(file, Options(false));
+    if (auto opened = Opened(c, file); !opened.Ok) return opened;
     QSqlQuery query(c.Db());
     // COLLATE BINARY keeps the match exact even if a hand-made table declared
     // the name column case-insensitive.
@@ -150,7 +129,7 @@ AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std:
     query.addBindValue(QString::fromStdString(account));
     if (!query.exec()) return Failed("无法修改账号表：" + Text(query.lastError()));
     changed = query.numRowsAffected();
-    return {};
+    return StoreResult::Done();
 }
 
 }  // namespace gl

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "accounts/login_data.h"
+#include "store/store_result.h"
 
 namespace gl {
 
-struct AccountDbResult {
-    bool Ok = true;
-    std::string Message;  // why it failed, for the user
-};
+// Ok, or why it failed, for the user.
+using AccountDbResult = StoreResult;
 
 // Creates a new file holding the empty table. Refuses to touch an existing file.
 AccountDbResult CreateAccountDatabase(const std::filesystem::path& file);

@@ -1,47 +1,10 @@
 #include "sim/quantity_names.h"
 
+#include "excitation/settings.h"
+
 namespace gl {
 
 namespace {
-
-void RegisterSettings(QuantityRegistry& r, T_LCPARAM& s)
-{
-    const std::string k = "T_LCPARAM.";
-    r.Add(k + "RatedVoltage", s.RatedVoltage);
-    r.Add(k + "RatedStatorCurrent", s.RatedStatorCurrent);
-    r.Add(k + "RatedFieldCurrent", s.RatedFieldCurrent);
-    r.Add(k + "RatedFieldVoltage", s.RatedFieldVoltage);
-    r.Add(k + "RatedPowerFactor", s.RatedPowerFactor);
-    r.Add(k + "RunMode", s.RunMode);
-    r.Add(k + "ControlMode", s.ControlMode);
-    r.Add(k + "StartMode", s.StartMode);
-    r.Add(k + "AntiStickPlate", s.AntiStickPlate);
-    r.Add(k + "PtFailurePlate", s.PtFailurePlate);
-    r.Add(k + "VHzLimitPlate", s.VHzLimitPlate);
-    r.Add(k + "OverExcLimitPlate", s.OverExcLimitPlate);
-    r.Add(k + "UnderExcLimitPlate", s.UnderExcLimitPlate);
-    r.Add(k + "StatorLimitPlate", s.StatorLimitPlate);
-    r.Add(k + "AutoKp", s.AutoKp);
-    r.Add(k + "AutoTi", s.AutoTi);
-    r.Add(k + "AutoTd", s.AutoTd);
-    r.Add(k + "ManualKp", s.ManualKp);
-    r.Add(k + "ManualTi", s.ManualTi);
-    r.Add(k + "ManualTd", s.ManualTd);
-    r.Add(k + "VHzRatio", s.VHzRatio);
-    r.Add(k + "VHzTime", s.VHzTime);
-    r.Add(k + "OverExcRatio", s.OverExcRatio);
-    r.Add(k + "OverExcTime", s.OverExcTime);
-    r.Add(k + "StatorLimitQ1", s.StatorLimitQ1);
-    r.Add(k + "StatorLimitQ2", s.StatorLimitQ2);
-    r.Add(k + "UnderExcQ1", s.UnderExcQ1);
-    r.Add(k + "UnderExcQ2", s.UnderExcQ2);
-    r.Add(k + "ForcingRatio", s.ForcingRatio);
-    r.Add(k + "ForcingMaxTime", s.ForcingMaxTime);
-    r.Add(k + "CoolingTime", s.CoolingTime);
-    r.Add(k + "Droop", s.Droop);
-    r.Add(k + "LowFreqSetting", s.LowFreqSetting);
-    r.Add(k + "NoLoadOvervoltSetting", s.NoLoadOvervoltSetting);
-}
 
 void RegisterRunData(QuantityRegistry& r, T_LCRUNDATA& d)
 {
@@ -113,7 +76,7 @@ void RegisterInternal(QuantityRegistry& r, LcInternalState& in)
 
 void RegisterExcitationQuantities(QuantityRegistry& r, Plant& p)
 {
-    RegisterSettings(r, p.LcParam);
+    RegisterSettings(r, LcSettings(), p.LcParam);
     RegisterRunData(r, p.LcRun);
     RegisterInternal(r, p.LcInternal);
     r.Add("LcScreen.Page", p.LcScreen.Page);

@@ -1,17 +1,12 @@
 #include "sim/quantity_names.h"
 
+#include "governor/settings.h"
+
 namespace gl {
 
 void RegisterGovernorQuantities(QuantityRegistry& r, Plant& p)
 {
-    T_TSPARAM& s = p.TsParam;
-    r.Add("T_TSPARAM.Kp", s.Kp);
-    r.Add("T_TSPARAM.Ti", s.Ti);
-    r.Add("T_TSPARAM.Td", s.Td);
-    r.Add("T_TSPARAM.RatedSpeed", s.RatedSpeed);
-    r.Add("T_TSPARAM.AngleCompensation", s.AngleCompensation);
-    r.Add("T_TSPARAM.RunMode", s.RunMode);
-    r.Add("T_TSPARAM.ControlMode", s.ControlMode);
+    RegisterSettings(r, TsSettings(), p.TsParam);
 
     T_TSRUNDATA& d = p.TsRun;
     r.Add("T_TSRUNDATA.Running", d.Running);

@@ -1,15 +1,12 @@
-#include <string>
-#include <variant>
-
 #include "sim/quantity_names.h"
+
 #include "protection/settings.h"
 
 namespace gl {
 
 void RegisterProtectionQuantities(QuantityRegistry& r, Plant& p)
 {
-    for (const BhSetting& s : BhSettings())
-        std::visit([&](auto member) { r.Add(std::string("T_BHPARAM.") + s.Field, p.BhParam.*member); }, s.Member);
+    RegisterSettings(r, BhSettings(), p.BhParam);
 
     T_BHMEASURE& m = p.BhMeasure;
     r.Add("T_BHMEASURE.AlarmLamp", m.AlarmLamp);

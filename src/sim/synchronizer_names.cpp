@@ -1,35 +1,10 @@
 #include "sim/quantity_names.h"
 
+#include "synchronizer/settings.h"
+
 namespace gl {
 
 namespace {
-
-void RegisterSettings(QuantityRegistry& r, T_TQPARAM& s)
-{
-    r.Add("T_TQPARAM.WorkMode", s.WorkMode);
-    r.Add("T_TQPARAM.ControlMode", s.ControlMode);
-    r.Add("T_TQPARAM.SyncMethod", s.SyncMethod);
-    r.Add("T_TQPARAM.AllowedVoltageDiff", s.AllowedVoltageDiff);
-    r.Add("T_TQPARAM.AllowedFreqDiff", s.AllowedFreqDiff);
-    r.Add("T_TQPARAM.ClosingTime", s.ClosingTime);
-    r.Add("T_TQPARAM.ClosingAngle", s.ClosingAngle);
-    r.Add("T_TQPARAM.ManualClosePlate", s.ManualClosePlate);
-    r.Add("T_TQPARAM.SpeedPulsePeriod", s.SpeedPulsePeriod);
-    r.Add("T_TQPARAM.VoltagePulsePeriod", s.VoltagePulsePeriod);
-    r.Add("T_TQPARAM.SpeedPulseFactor", s.SpeedPulseFactor);
-    r.Add("T_TQPARAM.VoltagePulseFactor", s.VoltagePulseFactor);
-    r.Add("T_TQPARAM.ResetTime", s.ResetTime);
-    r.Add("T_TQPARAM.UgOverVoltage", s.UgOverVoltage);
-    r.Add("T_TQPARAM.UgUnderVoltage", s.UgUnderVoltage);
-    r.Add("T_TQPARAM.UsOverVoltage", s.UsOverVoltage);
-    r.Add("T_TQPARAM.UsUnderVoltage", s.UsUnderVoltage);
-    r.Add("T_TQPARAM.UgOverFrequency", s.UgOverFrequency);
-    r.Add("T_TQPARAM.UgUnderFrequency", s.UgUnderFrequency);
-    r.Add("T_TQPARAM.UsOverFrequency", s.UsOverFrequency);
-    r.Add("T_TQPARAM.UsUnderFrequency", s.UsUnderFrequency);
-    r.Add("T_TQPARAM.PtFailurePlate", s.PtFailurePlate);
-    r.Add("T_TQPARAM.AutoResetPlate", s.AutoResetPlate);
-}
 
 void RegisterRunData(QuantityRegistry& r, T_TQRUNDATA& d)
 {
@@ -86,7 +61,7 @@ void RegisterInternal(QuantityRegistry& r, TqInternalState& s)
 
 void RegisterSynchronizerQuantities(QuantityRegistry& r, Plant& p)
 {
-    RegisterSettings(r, p.TqParam);
+    RegisterSettings(r, TqSettings(), p.TqParam);
     RegisterRunData(r, p.TqRun);
     RegisterScreen(r, p.TqScreen);
     RegisterInternal(r, p.TqInternal);

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "store/connection.h"
 #include "store/installation.h"
 #include "store/store_table.h"
 
@@ -124,11 +125,46 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const Plant& p, const st
     return AppendDataRecord(root, r);
 }
 
+namespace {
+
+// Makes the table when it is missing and gives a table made elsewhere
+// without a time stamp its time column; a table lacking one of the 25 columns
+// is refused. The whole message, or Ok.
+StoreResult PrepareTable(QSqlDatabase& db, const fs::path& file)
+{
+    const QString table = store::Quoted(kDataRecordTable);
+    const QString time = store::Quoted(kDataRecordTimeColumn);
+    const store::TableLookup t = store::LookUpTable(db, kDataRecordTable);
+    if (!t.Ok) return StoreResult::Failed("无法读取 " + Text(file) + "：" + t.Message);
+    if (!t.Exists) {
+        const StoreResult made = store::Exec(db, "CREATE TABLE " + table + " (" + store::Quoted(kDataRecordKeyColumn) +
+                                                     " INTEGER PRIMARY KEY AUTOINCREMENT, " + time + " TEXT, " +
+                                                     store::ColumnDefinitions(kColumns) + ")");
+        if (!made.Ok)
+            return StoreResult::Failed("无法在 " + Text(file) + " 中创建表“" + std::string(kDataRecordTable) +
+                                       "”：" + made.Message);
+        return made;
+    }
+    if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns))
+        return StoreResult::Failed(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
+    if (!Has(t.Columns, kDataRecordTimeColumn)) {
+        // Its rows keep an empty stamp.
+        const StoreResult added = store::Exec(db, "ALTER TABLE " + table + " ADD COLUMN " + time + " TEXT");
+        if (!added.Ok)
+            return StoreResult::Failed("无法在 " + Text(file) + " 中添加列“" + std::string(kDataRecordTimeColumn) +
+                                       "”：" + added.Message);
+    }
+    return StoreResult::Done();
+}
+
+}  // namespace
+
 DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record)
 {
     DataRecordAppend result;
     const fs::path file = DataRecordPath(root);
     auto fail = [&](const std::string& why) {
+        result.Key = 0;
         result.Message = why + "；未写入记录";
         return result;
     };
@@ -139,54 +175,17 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
     store::Connection c(file);
     if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
     QSqlDatabase& db = c.Db();
-    if (!db.transaction()) return fail("无法写入 " + Text(file) + "：" + store::ErrorText(db));
+    store::Transaction t(db);
+    if (!t.Started().Ok) return fail("无法写入 " + Text(file) + "：" + t.Started().Message);
 
-    std::string error;
-    {
-        const QString table = store::Quoted(kDataRecordTable);
-        const QString time = store::Quoted(kDataRecordTimeColumn);
-        QSqlQuery schema(db);
-        QSqlQuery insert(db);
-        const store::TableLookup t = store::LookUpTable(db, kDataRecordTable);
-        if (!t.Ok) {
-            error = "无法读取 " + Text(file) + "：" + t.Error;
-        } else if (!t.Exists) {
-            if (!schema.prepare("CREATE TABLE " + table + " (" + store::Quoted(kDataRecordKeyColumn) +
-                                " INTEGER PRIMARY KEY AUTOINCREMENT, " + time + " TEXT, " +
-                                store::ColumnDefinitions(kColumns) + ")") ||
-                !schema.exec())
-                error = "无法在 " + Text(file) + " 中创建表“" + std::string(kDataRecordTable) + "”：" + store::ErrorText(schema);
-        } else if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns)) {
-            error = Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”";
-        } else if (!Has(t.Columns, kDataRecordTimeColumn)) {
-            // A table made elsewhere without a time stamp gets one; its rows keep an empty stamp.
-            if (!schema.prepare("ALTER TABLE " + table + " ADD COLUMN " + time + " TEXT") || !schema.exec())
-                error = "无法在 " + Text(file) + " 中添加列“" + std::string(kDataRecordTimeColumn) +
-                        "”：" + store::ErrorText(schema);
-        }
-
-        if (error.empty()) {
-            QString marks = "?";
-            for (std::size_t i = 0; i < kColumns.size(); ++i) marks += ", ?";
-            if (!insert.prepare("INSERT INTO " + table + " (" + time + ", " + store::ColumnList(kColumns) +
-                                ") VALUES (" + marks + ")")) {
-                error = "无法写入 " + Text(file) + "：" + store::ErrorText(insert);
-            } else {
-                insert.addBindValue(QString::fromStdString(record.TimeStamp));
-                store::BindColumns(insert, kColumns, record);
-                if (!insert.exec()) error = "无法写入 " + Text(file) + "：" + store::ErrorText(insert);
-                else result.Key = insert.lastInsertId().toLongLong();
-            }
-        }
-        schema.finish();
-        insert.finish();
-    }
-    if (error.empty() && !db.commit()) error = "无法写入 " + Text(file) + "：" + store::ErrorText(db);
-    if (!error.empty()) {
-        db.rollback();
-        result.Key = 0;
-        return fail(error);
-    }
+    if (StoreResult prepared = PrepareTable(db, file); !prepared.Ok) return fail(prepared.Message);
+    store::Row row{{kDataRecordTimeColumn, QString::fromStdString(record.TimeStamp)}};
+    store::AppendFields(row, kColumns, record);
+    qlonglong key = 0;
+    StoreResult written = store::InsertRow(db, kDataRecordTable, row, &key);
+    if (written.Ok) written = t.Commit();
+    if (!written.Ok) return fail("无法写入 " + Text(file) + "：" + written.Message);
+    result.Key = key;
     result.Ok = true;
     return result;
 }
@@ -195,45 +194,34 @@ DataRecordRead ReadDataRecords(const fs::path& root)
 {
     DataRecordRead result;
     const fs::path file = DataRecordPath(root);
+    auto fail = [&](const std::string& why) {
+        result.Message = why;
+        return result;
+    };
+    auto done = [&] {
+        result.Ok = true;
+        return result;
+    };
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) {
-        result.Message = "无法查看 " + Text(file) + " 是否存在：" + ec.message();
-        return result;
-    }
-    if (!exists) {
-        result.Ok = true;
-        return result;
-    }
+    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
+    if (!exists) return done();
 
     store::Connection c(file);
-    if (!c.IsOpen()) {
-        result.Message = "无法打开 " + Text(file) + "：" + c.OpenError();
-        return result;
-    }
+    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
     const store::TableLookup t = store::LookUpTable(c.Db(), kDataRecordTable);
-    if (!t.Ok) {
-        result.Message = "无法读取 " + Text(file) + "：" + t.Error;
-        return result;
-    }
-    if (!t.Exists) {
-        result.Ok = true;
-        return result;
-    }
-    if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns)) {
-        result.Message = Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”";
-        return result;
-    }
+    if (!t.Ok) return fail("无法读取 " + Text(file) + "：" + t.Message);
+    if (!t.Exists) return done();
+    if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns))
+        return fail(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
 
     const QString time = Has(t.Columns, kDataRecordTimeColumn) ? store::Quoted(kDataRecordTimeColumn) : "NULL";
     QSqlQuery q(c.Db());
     q.setForwardOnly(true);
     if (!q.prepare("SELECT rowid, " + time + ", " + store::ColumnList(kColumns) + " FROM " +
                    store::Quoted(kDataRecordTable) + " ORDER BY rowid") ||
-        !q.exec()) {
-        result.Message = "无法读取 " + Text(file) + "：" + store::ErrorText(q);
-        return result;
-    }
+        !q.exec())
+        return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
     std::vector<DataRecord> rows;
     while (q.next()) {
         DataRecord r;
@@ -242,21 +230,15 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         if (!stamp.isNull()) r.TimeStamp = stamp.toString().toStdString();
         const int bad = store::ReadColumns(q, 2, kColumns, r);
         if (bad >= 0) {
-            result.Message = Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的列“" +
-                             kColumns[static_cast<std::size_t>(bad)].Name + "”的值为 " +
-                             store::DescribeValue(q.value(2 + bad)) + "，不是" +
-                             store::KindText(kColumns[static_cast<std::size_t>(bad)].Kind());
-            return result;
+            const store::Column<DataRecord>& col = kColumns[static_cast<std::size_t>(bad)];
+            return fail(Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的列“" + col.Name + "”的值为 " +
+                        store::DescribeValue(q.value(2 + bad)) + "，不是" + store::KindText(col.Kind()));
         }
         rows.push_back(std::move(r));
     }
-    if (q.lastError().isValid()) {
-        result.Message = "无法读取 " + Text(file) + "：" + store::ErrorText(q);
-        return result;
-    }
-    result.Ok = true;
+    if (q.lastError().isValid()) return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
     result.Rows = std::move(rows);
-    return result;
+    return done();
 }
 
 }  // namespace gl

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plant_state.h"
+#include "store/store_result.h"
 
 namespace gl {
 
@@ -60,10 +61,9 @@ std::string CurrentDataRecordTimeStamp();
 
 std::filesystem::path DataRecordPath(const std::filesystem::path& root);
 
-struct DataRecordAppend {
-    bool Ok = false;
+// Ok, or why no row was written.
+struct DataRecordAppend : StoreResult {
     int64_t Key = 0;          // key of the new row
-    std::string Message;      // why no row was written
 };
 
 // Appends one row with the plant's 25 values and the given time stamp. The
@@ -72,10 +72,9 @@ struct DataRecordAppend {
 DataRecordAppend AppendDataRecord(const std::filesystem::path& root, const Plant& p, const std::string& timeStamp);
 DataRecordAppend AppendDataRecord(const std::filesystem::path& root, const DataRecord& record);
 
-struct DataRecordRead {
-    bool Ok = false;
+// Ok, or why nothing could be read.
+struct DataRecordRead : StoreResult {
     std::vector<DataRecord> Rows;   // in stored order; empty when nothing was recorded yet
-    std::string Message;            // why nothing could be read
 };
 
 // Reads every row back in stored order, whole or not at all: a row with a

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+#include "store/store_result.h"
+
 namespace gl {
 
 inline constexpr const char* kInstallationFile = "gensetlab.ini";
@@ -55,10 +57,9 @@ struct InstallationSettings {
     std::string Caption = kDefaultCaption;     // main window caption
 };
 
-struct InstallationLoad {
+// Ok, or what is wrong, one problem a line.
+struct InstallationLoad : StoreResult {
     InstallationSettings Settings;             // defaults where the file says nothing
-    bool Ok = false;
-    std::string Message;                       // what is wrong, one problem a line
 };
 
 // Creates the data root and its four folders when missing and reads
@@ -70,12 +71,11 @@ InstallationLoad LoadInstallation(const std::filesystem::path& dataRoot);
 // problem, or an empty text.
 std::string EnsureInstallationFolders(const std::filesystem::path& dataRoot);
 
-struct AccountFileLocation {
-    bool Ok = false;
+// Ok, or why the configured source cannot be used.
+struct AccountFileLocation : StoreResult {
     std::string Url;                           // full URL of the account file, path percent-encoded
     std::string Scheme;                        // "ftp", "ftps", "sftp" or "file"
     bool Local = false;                        // the embedded default: no server configured
-    std::string Message;                       // why the configured source cannot be used
 };
 
 // Where the account file is fetched from: the configured url joined with
@@ -84,10 +84,9 @@ struct AccountFileLocation {
 // url, or a control character in the url, user or path is refused.
 AccountFileLocation AccountFile(const InstallationSettings& settings);
 
-struct CredentialsRead {
-    bool Ok = false;
+// Ok, or why the password could not be read.
+struct CredentialsRead : StoreResult {
     std::string Password;                      // first line of the file, without its line end
-    std::string Message;
 };
 
 // Reads the server password from the credentials file. The file must be a

@@ -1,11 +1,13 @@
 #include "store/store_table.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
 #include <QMetaType>
 #include <QSqlError>
+#include <QStringList>
+
+#include "store/connection.h"
 
 namespace gl::store {
 
@@ -35,10 +37,6 @@ QString Quoted(const char* name)
     text.replace('"', "\"\"");
     return '"' + text + '"';
 }
-
-QString ToQString(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-std::string ToStd(const QString& text) { return text.toStdString(); }
 
 namespace {
 
@@ -115,86 +113,23 @@ std::string DescribeValue(const QVariant& v)
     if (IsText(v)) {
         QString text = v.toString();
         if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
-        return "'" + ToStd(text) + "'";
+        return "'" + text.toStdString() + "'";
     }
     if (v.metaType().id() == QMetaType::QByteArray) return "二进制数据";
-    return ToStd(v.toString());
+    return v.toString().toStdString();
 }
-
-Connection::Connection(const std::filesystem::path& file)
-{
-    static std::atomic<unsigned long long> counter{0};
-    name_ = QStringLiteral("gensetlab-store-%1").arg(++counter);
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    if (!db_->isValid()) {
-        openError_ = "Qt SQL 的 SQLite 驱动不可用";
-        return;
-    }
-    db_->setDatabaseName(ToQString(file));
-    db_->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    open_ = db_->open();
-    if (!open_) openError_ = ErrorText(*db_);
-}
-
-Connection::~Connection()
-{
-    if (db_) {
-        db_->close();
-        db_.reset();   // the last handle must be gone before the name is removed
-    }
-    QSqlDatabase::removeDatabase(name_);
-}
-
-namespace {
-
-// What the user is most likely to meet, said in their language; the engine's
-// own text follows in parentheses so nothing of it is lost.
-struct EngineFailure {
-    int Code;
-    const char* Text;
-};
-constexpr EngineFailure kEngineFailures[] = {
-    {3, "没有访问权限"},          // SQLITE_PERM
-    {5, "数据库正被其他程序使用"},  // SQLITE_BUSY
-    {6, "数据库已被锁定"},        // SQLITE_LOCKED
-    {8, "数据库为只读"},          // SQLITE_READONLY
-    {10, "磁盘读写出错"},         // SQLITE_IOERR
-    {11, "数据库文件已损坏"},      // SQLITE_CORRUPT
-    {13, "磁盘已满"},             // SQLITE_FULL
-    {14, "无法打开数据库文件"},    // SQLITE_CANTOPEN
-    {26, "不是数据库文件"},        // SQLITE_NOTADB
-};
-
-std::string ErrorText(const QSqlError& e)
-{
-    const QString db = e.databaseText();
-    const std::string engine = ToStd(db.isEmpty() ? e.text() : db);
-    bool numeric = false;
-    const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;   // extended codes share the primary's low byte
-    if (numeric) {
-        for (const EngineFailure& f : kEngineFailures)
-            if (f.Code == code) return engine.empty() ? std::string(f.Text) : std::string(f.Text) + "（" + engine + "）";
-    }
-    return engine;
-}
-
-}  // namespace
-
-std::string ErrorText(const QSqlQuery& q) { return ErrorText(q.lastError()); }
-
-std::string ErrorText(const QSqlDatabase& db) { return ErrorText(db.lastError()); }
 
 TableLookup LookUpTable(QSqlDatabase& db, const char* table)
 {
     TableLookup result;
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"))) {
-        result.Error = ErrorText(q);
+        result.Message = ErrorText(q);
         return result;
     }
     q.addBindValue(QString::fromUtf8(table));
     if (!q.exec()) {
-        result.Error = ErrorText(q);
+        result.Message = ErrorText(q);
         return result;
     }
     result.Ok = true;
@@ -204,17 +139,56 @@ TableLookup LookUpTable(QSqlDatabase& db, const char* table)
     QSqlQuery info(db);
     if (!info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
         result.Ok = false;
-        result.Error = ErrorText(info);
+        result.Message = ErrorText(info);
         return result;
     }
     info.addBindValue(QString::fromUtf8(table));
     if (!info.exec()) {
         result.Ok = false;
-        result.Error = ErrorText(info);
+        result.Message = ErrorText(info);
         return result;
     }
-    while (info.next()) result.Columns.push_back(ToStd(info.value(0).toString()));
+    while (info.next()) result.Columns.push_back(info.value(0).toString().toStdString());
     return result;
+}
+
+namespace {
+
+StoreResult PrepareAndBind(QSqlQuery& q, const QString& sql, const Row& row)
+{
+    if (!q.prepare(sql)) return StoreResult::Failed(ErrorText(q));
+    for (const ColumnValue& v : row) q.addBindValue(v.Value);
+    return StoreResult::Done();
+}
+
+}  // namespace
+
+StoreResult InsertRow(QSqlDatabase& db, const char* table, const Row& row, qlonglong* newRowId)
+{
+    QStringList columns;
+    QStringList marks;
+    for (const ColumnValue& v : row) {
+        columns << Quoted(v.Name);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery q(db);
+    const QString sql = "INSERT INTO " + Quoted(table) + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+    if (StoreResult prepared = PrepareAndBind(q, sql, row); !prepared.Ok) return prepared;
+    if (!q.exec()) return StoreResult::Failed(ErrorText(q));
+    if (newRowId) *newRowId = q.lastInsertId().toLongLong();
+    return StoreResult::Done();
+}
+
+StoreResult UpdateRow(QSqlDatabase& db, const char* table, const Row& row, qlonglong rowId)
+{
+    QStringList assignments;
+    for (const ColumnValue& v : row) assignments << Quoted(v.Name) + " = ?";
+    QSqlQuery q(db);
+    const QString sql = "UPDATE " + Quoted(table) + " SET " + assignments.join(", ") + " WHERE rowid = ?";
+    if (StoreResult prepared = PrepareAndBind(q, sql, row); !prepared.Ok) return prepared;
+    q.addBindValue(rowId);
+    if (!q.exec()) return StoreResult::Failed(ErrorText(q));
+    return StoreResult::Done();
 }
 
 }  // namespace gl::store

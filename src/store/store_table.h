@@ -1,18 +1,16 @@
 #pragma once
 // What the settings stores and the data records share: a record's columns as
-// a table of data (name, kind, field), one SQLite connection per operation,
-// and strict conversion of stored values back into fields.
+// a table of data (name, kind, field), rows to insert or update built from
+// them, and strict conversion of stored values back into fields.
 //
 // Column and table names come only from the tables of this layer, never from
 // outside input, so they may be spelled into the SQL text (quoted); values
 // always travel through bound parameters.
 
-#include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <type_traits>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -20,6 +18,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include "core/setting_field.h"
+#include "store/store_result.h"
 
 namespace gl::store {
 
@@ -30,10 +31,19 @@ enum class ColumnKind { Float, Integer, Boolean };
 template <class Record>
 struct Column {
     const char* Name;
-    std::variant<double Record::*, int Record::*, bool Record::*> Field;
+    SettingMember<Record> Field;
 
     ColumnKind Kind() const { return static_cast<ColumnKind>(Field.index()); }
 };
+
+// The store's columns of a device's settings table, in its order.
+template <class Record>
+std::vector<Column<Record>> ColumnsOf(const SettingsTable<Record>& settings)
+{
+    std::vector<Column<Record>> columns;
+    for (const SettingField<Record>& s : settings) columns.push_back({s.Column, s.Member});
+    return columns;
+}
 
 // SQL type a new table declares for a kind: REAL, INTEGER, BOOLEAN.
 const char* SqlType(ColumnKind kind);
@@ -44,9 +54,6 @@ const char* KindText(ColumnKind kind);
 // "name" as an SQL identifier.
 QString Quoted(const char* name);
 
-QString ToQString(const std::filesystem::path& path);
-std::string ToStd(const QString& text);
-
 // Strict conversions of a stored value. NULL, blobs, texts that are not a
 // number, fractions where an integer is due and integers beyond 32 bits are
 // refused (std::nullopt), so a damaged store is reported instead of loading
@@ -55,42 +62,11 @@ std::optional<double> ToDouble(const QVariant& v);
 std::optional<int> ToInt32(const QVariant& v);
 std::optional<bool> ToBool(const QVariant& v);
 
-// A connection for one load, save or record, closed and removed again when
-// it goes out of scope. Loads open read-write too, so that the engine may
-// roll back a journal that a save cut short left behind; they write nothing. Every instance has its own connection name, so two
-// operations never share (or tear down) each other's connection.
-class Connection {
-public:
-    explicit Connection(const std::filesystem::path& file);
-    ~Connection();
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool IsOpen() const { return open_; }
-    const std::string& OpenError() const { return openError_; }
-    QSqlDatabase& Db() { return *db_; }
-
-private:
-    QString name_;
-    std::optional<QSqlDatabase> db_;
-    bool open_ = false;
-    std::string openError_;
-};
-
-// The error text of a failed query or database operation: for the usual
-// failures (not a database, damaged, locked, disk full ...) a Chinese
-// description followed by the engine's own text in parentheses, otherwise
-// the engine's text as it comes.
-std::string ErrorText(const QSqlQuery& q);
-std::string ErrorText(const QSqlDatabase& db);
-
-// Whether the table exists. A file that is not a database fails here with
-// the engine's message.
-struct TableLookup {
-    bool Ok = false;
+// Whether the table exists (Ok is false when that cannot be found out: a file
+// that is not a database fails here with the engine's message).
+struct TableLookup : StoreResult {
     bool Exists = false;
     std::vector<std::string> Columns;   // in table order, when it exists
-    std::string Error;
 };
 TableLookup LookUpTable(QSqlDatabase& db, const char* table);
 
@@ -106,7 +82,7 @@ const char* FirstMissingColumn(std::span<const Column<Record>> columns, const st
     return nullptr;
 }
 
-// "a", "b", ... of the columns (quoted) for a SELECT or INSERT.
+// "a", "b", ... of the columns (quoted) for a SELECT.
 template <class Record>
 QString ColumnList(std::span<const Column<Record>> columns)
 {
@@ -130,20 +106,42 @@ QString ColumnDefinitions(std::span<const Column<Record>> columns)
     return list;
 }
 
-// Binds the record's fields in column order.
+// One row to write: values by column, in the order they are written.
+struct ColumnValue {
+    const char* Name;
+    QVariant Value;
+};
+using Row = std::vector<ColumnValue>;
+
+// The record's fields in column order appended to row (flags as 1 and 0).
 template <class Record>
-void BindColumns(QSqlQuery& q, std::span<const Column<Record>> columns, const Record& record)
+void AppendFields(Row& row, std::span<const Column<Record>> columns, const Record& record)
 {
     for (const Column<Record>& c : columns) {
         std::visit(
             [&](auto field) {
                 using Value = std::remove_cvref_t<decltype(record.*field)>;
-                if constexpr (std::is_same_v<Value, bool>) q.addBindValue(QVariant(record.*field ? 1 : 0));
-                else q.addBindValue(QVariant(record.*field));
+                if constexpr (std::is_same_v<Value, bool>) row.push_back({c.Name, QVariant(record.*field ? 1 : 0)});
+                else row.push_back({c.Name, QVariant(record.*field)});
             },
             c.Field);
     }
 }
+
+template <class Record>
+Row RowOf(std::span<const Column<Record>> columns, const Record& record)
+{
+    Row row;
+    AppendFields(row, columns, record);
+    return row;
+}
+
+// INSERT INTO table (row's columns) VALUES (row's values). Ok, or the
+// engine's error (ErrorText); newRowId, when given, receives the new row's id.
+StoreResult InsertRow(QSqlDatabase& db, const char* table, const Row& row, qlonglong* newRowId = nullptr);
+
+// UPDATE table SET (row's columns) WHERE rowid = rowId. Ok, or ErrorText.
+StoreResult UpdateRow(QSqlDatabase& db, const char* table, const Row& row, qlonglong rowId);
 
 // Reads the query's current row, starting at value index first, into record.
 // Returns the position in columns of the first value that cannot be

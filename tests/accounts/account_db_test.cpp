@@ -112,6 +112,22 @@ TEST(AccountDb, CaseInsensitiveColumnStillMatchesExactly)
     EXPECT_EQ(rows[1].Rights, 0);
 }
 
+TEST(AccountDb, NoCallLeavesAConnectionOpen)
+{
+    ScratchDir dir;
+    const auto file = dir.Path() / "a.db";
+    ASSERT_TRUE(CreateAccountDatabase(file).Ok);
+    ASSERT_TRUE(AddAccountRow(file, User("zhang", "p1")).Ok);
+    int changed = 0;
+    ASSERT_TRUE(SetAccountPassword(file, "zhang", "p2", changed).Ok);
+    std::vector<T_LOGINUSER> rows;
+    ASSERT_TRUE(ReadAccountRows(file, rows).Ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Password, "p2");
+    EXPECT_FALSE(ReadAccountRows(dir.Path() / "none.db", rows).Ok);
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
 TEST(AccountDb, BrokenFilesAreErrorsNotCrashes)
 {
     ScratchDir dir;

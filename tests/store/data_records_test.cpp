@@ -112,6 +112,17 @@ TEST(DataRecords, AppendedRowsComeBackInOrderWithEveryColumnFromItsSource)
         EXPECT_EQ(columns[i + 2][1].toString().toStdString(), integer ? "INTEGER" : "REAL") << kSources[i].Column;
     }
 
+    // The statement that made the table, as files of earlier copies of the
+    // program hold it.
+    std::string create = "CREATE TABLE \"数据记录\" (\"序号\" INTEGER PRIMARY KEY AUTOINCREMENT, \"记录时间\" TEXT";
+    for (std::size_t i = 0; i < std::size(kSources); ++i) {
+        const bool integer = i == 0 || i == 1 || i == 3 || i == 6;
+        create += std::string(", \"") + kSources[i].Column + "\" " + (integer ? "INTEGER" : "REAL");
+    }
+    create += ")";
+    EXPECT_EQ(QuerySql(file, "SELECT sql FROM sqlite_master WHERE name = '数据记录'")[0][0].toString().toStdString(),
+              create);
+
     // Behind the store's back: each stored value is its source's.
     const auto raw = QuerySql(file, "SELECT * FROM 数据记录 ORDER BY 序号");
     ASSERT_EQ(raw.size(), 3u);

@@ -239,6 +239,13 @@ TEST(SettingsStore, MissingStoresAreCreatedWithTheFactorySettings)
             EXPECT_EQ(columns[i][0].toString().toStdString(), d.Fields[i].Column) << d.File << " column " << i;
             EXPECT_EQ(columns[i][1].toString().toStdString(), SqlTypeOf(d.Fields[i].Type)) << d.Fields[i].Column;
         }
+        // The file keeps the statement that made the table; stores made by
+        // earlier copies of the program hold exactly this text.
+        std::string create = "CREATE TABLE \"参数设定\" (";
+        for (std::size_t i = 0; i < d.Fields.size(); ++i)
+            create += std::string(i == 0 ? "" : ", ") + "\"" + d.Fields[i].Column + "\" " + SqlTypeOf(d.Fields[i].Type);
+        create += ")";
+        EXPECT_EQ(QuerySql(StoreFile(root, d), "SELECT sql FROM sqlite_master")[0][0].toString().toStdString(), create);
         EXPECT_EQ(QuerySql(StoreFile(root, d), "SELECT count(*) FROM 参数设定")[0][0].toInt(), 1);
         ExpectDeviceEquals(d, p, factory);
     }

@@ -1,0 +1,101 @@
+#include "store/connection.h"
+
+#include <atomic>
+
+#include <QStringList>
+
+namespace gl::store {
+
+Connection::Connection(const std::filesystem::path& file, ConnectionOptions options)
+{
+    static std::atomic<unsigned long long> counter{0};
+    name_ = QStringLiteral("gensetlab-store-%1").arg(++counter);
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    driver_ = db_->isValid();
+    if (!driver_) {
+        openError_ = "Qt SQL 的 SQLite 驱动不可用";
+        return;
+    }
+    db_->setDatabaseName(QString::fromStdString(file.string()));
+    QStringList connectOptions;
+    if (options.BusyTimeoutMs) connectOptions << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(*options.BusyTimeoutMs);
+    if (options.ReadOnly) connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (!connectOptions.isEmpty()) db_->setConnectOptions(connectOptions.join(';'));
+    open_ = db_->open();
+    if (!open_) openError_ = ErrorText(*db_);
+}
+
+Connection::~Connection()
+{
+    if (db_) {
+        db_->close();
+        db_.reset();   // the last handle must be gone before the name is removed
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+Transaction::Transaction(QSqlDatabase& db) : db_(db)
+{
+    pending_ = db_.transaction();
+    started_ = pending_ ? StoreResult::Done() : StoreResult::Failed(ErrorText(db_));
+}
+
+Transaction::~Transaction()
+{
+    if (pending_) db_.rollback();
+}
+
+StoreResult Transaction::Commit()
+{
+    if (!db_.commit()) return StoreResult::Failed(ErrorText(db_));
+    pending_ = false;
+    return StoreResult::Done();
+}
+
+namespace {
+
+// What the user is most likely to meet, said in their language; the engine's
+// own text follows in parentheses so nothing of it is lost.
+struct EngineFailure {
+    int Code;
+    const char* Text;
+};
+constexpr EngineFailure kEngineFailures[] = {
+    {3, "没有访问权限"},          // SQLITE_PERM
+    {5, "数据库正被其他程序使用"},  // SQLITE_BUSY
+    {6, "数据库已被锁定"},        // SQLITE_LOCKED
+    {8, "数据库为只读"},          // SQLITE_READONLY
+    {10, "磁盘读写出错"},         // SQLITE_IOERR
+    {11, "数据库文件已损坏"},      // SQLITE_CORRUPT
+    {13, "磁盘已满"},             // SQLITE_FULL
+    {14, "无法打开数据库文件"},    // SQLITE_CANTOPEN
+    {26, "不是数据库文件"},        // SQLITE_NOTADB
+};
+
+}  // namespace
+
+std::string ErrorText(const QSqlError& e)
+{
+    const QString db = e.databaseText();
+    const std::string engine = (db.isEmpty() ? e.text() : db).toStdString();
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;   // extended codes share the primary's low byte
+    if (numeric) {
+        for (const EngineFailure& f : kEngineFailures)
+            if (f.Code == code) return engine.empty() ? std::string(f.Text) : std::string(f.Text) + "（" + engine + "）";
+    }
+    return engine;
+}
+
+std::string ErrorText(const QSqlQuery& q) { return ErrorText(q.lastError()); }
+
+std::string ErrorText(const QSqlDatabase& db) { return ErrorText(db.lastError()); }
+
+StoreResult Exec(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql) || !q.exec()) return StoreResult::Failed(ErrorText(q));
+    return StoreResult::Done();
+}
+
+}  // namespace gl::store

@@ -1,0 +1,83 @@
+#pragma once
+// The SQLite connection every store file is reached through (settings
+// stores, data records, the account database), its transactions, and the
+// user's words for the engine's errors.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+#include "store/store_result.h"
+
+namespace gl::store {
+
+struct ConnectionOptions {
+    bool ReadOnly = false;                     // the file is only read (QSQLITE_OPEN_READONLY)
+    std::optional<int> BusyTimeoutMs = 2000;   // how long a locked file is waited for; none: the driver's own
+};
+
+// A connection for one operation, opened at once and closed and removed again
+// when it goes out of scope. Every instance has its own connection name, so
+// two operations never share (or tear down) each other's connection. The
+// stores open their files read-write even to load, so that the engine may
+// roll back a journal that a save cut short left behind; a load writes
+// nothing.
+class Connection {
+public:
+    explicit Connection(const std::filesystem::path& file, ConnectionOptions options = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool DriverAvailable() const { return driver_; }
+    bool IsOpen() const { return open_; }
+    // Why it is not open: the missing driver, or ErrorText of the open.
+    const std::string& OpenError() const { return openError_; }
+    QSqlDatabase& Db() { return *db_; }
+
+private:
+    QString name_;
+    std::optional<QSqlDatabase> db_;
+    bool driver_ = false;
+    bool open_ = false;
+    std::string openError_;
+};
+
+// A transaction over the scope it lives in: begun on construction, rolled
+// back on the way out unless Commit succeeded. Statements of the transaction
+// must be finished (or gone) before Commit.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Whether it began; if not, the engine's error in Message.
+    const StoreResult& Started() const { return started_; }
+    // Ok, or the engine's error (the scope's end then rolls back).
+    StoreResult Commit();
+
+private:
+    QSqlDatabase& db_;
+    StoreResult started_;
+    bool pending_ = false;
+};
+
+// The error text of a failed query or database operation: for the usual
+// failures (not a database, damaged, locked, disk full ...) a Chinese
+// description followed by the engine's own text in parentheses, otherwise
+// the engine's text as it comes.
+std::string ErrorText(const QSqlError& e);
+std::string ErrorText(const QSqlQuery& q);
+std::string ErrorText(const QSqlDatabase& db);
+
+// Prepares and runs one statement without values; Ok, or ErrorText.
+StoreResult Exec(QSqlDatabase& db, const QString& sql);
+
+}  // namespace gl::store
