@@ -12,15 +12,15 @@
 #include <sstream>
 #include <string>
 
-#include "screen_devices.h"
+#include "device_param.h"
 #include "table_dump.h"
 
 namespace gl::test {
 namespace {
 
-std::string GoldenPath(const ScreenDevice& d)
+std::string GoldenPath(Device d)
 {
-    return std::string(GENSETLAB_SOURCE_DIR) + "/tests/screen/golden/" + d.Name + ".txt";
+    return std::string(GENSETLAB_SOURCE_DIR) + "/tests/screen/golden/" + DeviceName(d) + ".txt";
 }
 
 bool Updating()
@@ -29,23 +29,23 @@ bool Updating()
     return v && std::string(v) == "1";
 }
 
-std::string Dump(const ScreenDevice& d)
+std::string Dump(Device d)
 {
     auto p = std::make_unique<Plant>();
-    const ScreenTables t = d.Build(*p);
-    return DumpTables(t, *p, [&d](int page, int id) {
+    const ScreenTables t = BuildScreenTables(*p, d);
+    return DumpTables(t, *p, [d](int page, int id) {
         auto q = std::make_unique<Plant>();
-        d.Page(*q) = page;
-        d.Press(*q, id);
-        return d.Page(*q);
+        ShownPage(*q, d) = page;
+        PressScreenButton(*q, d, id);
+        return ShownPage(*q, d);
     });
 }
 
-class Golden : public ::testing::TestWithParam<ScreenDevice> {};
+class Golden : public ::testing::TestWithParam<Device> {};
 
 TEST_P(Golden, TablesMatchTheirDump)
 {
-    const ScreenDevice& d = GetParam();
+    const Device d = GetParam();
     const std::string dump = Dump(d);
     const std::string path = GoldenPath(d);
     if (Updating()) {
@@ -113,8 +113,7 @@ TEST(GoldenDump, ShowsEveryFieldOfAWidget)
     EXPECT_EQ(DumpTables(t, *p, noPage).find("goes-to"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, Golden, ::testing::ValuesIn(ScreenDevices().begin(), ScreenDevices().end()),
-                         [](const ::testing::TestParamInfo<ScreenDevice>& i) { return DeviceName(i.param); });
+GENSETLAB_FOR_EVERY_DEVICE(Golden);
 
 }  // namespace
 }  // namespace gl::test
