@@ -1,7 +1,7 @@
 // The four screens' page tables against their golden dumps in
 // tests/screen/golden/<device>.txt. A table changed on purpose is taken into
 // the goldens by running this test with GENSETLAB_UPDATE_GOLDEN=1, e.g.
-//   GENSETLAB_UPDATE_GOLDEN=1 build/tests/screen/screen_table_tests --gtest_filter='Golden*'
+//   GENSETLAB_UPDATE_GOLDEN=1 build/tests/screen/screen_table_tests --gtest_filter='Devices/Golden.*'
 // and the diff of the golden files is then reviewed with the change.
 
 #include <gtest/gtest.h>
