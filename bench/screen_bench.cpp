@@ -1,6 +1,7 @@
 // Cost of the device screens' display tick: the governor's screen refreshed
 // with nothing changed, with every field changed, the needle drawn again, and
-// the whole glass painted with its labels.
+// the whole glass painted with its labels; and of one field action of the
+// model (each builds the device's tables to find the field).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "sim/factory_settings.h"
 #include "core/plant_state.h"
+#include "sim/screen_actions.h"
 #include "sim/simulation.h"
 #include "ui/governor_window.h"
 #include "ui/fonts.h"
@@ -91,6 +93,22 @@ void BM_PaintGlass(benchmark::State& state)
     for (auto _ : state) g.form->Screen().repaint();
 }
 BENCHMARK(BM_PaintGlass);
+
+// A keypad number into a field of the page shown, on the smallest and the
+// largest screen.
+void BM_EditValueField(benchmark::State& state)
+{
+    const auto d = static_cast<gl::Device>(state.range(0));
+    auto p = std::make_unique<gl::Plant>();
+    const int page = d == gl::Device::Governor ? 1 : 10;   // 参数 / 保护报告
+    const int tag = d == gl::Device::Governor ? 4 : 43;    // KP / BHSZ_BGUA
+    gl::ShownPage(*p, d) = page;
+    double x = 0.0;
+    for (auto _ : state) benchmark::DoNotOptimize(gl::EditValueField(*p, d, tag, x += 1.0));
+}
+BENCHMARK(BM_EditValueField)
+    ->Arg(static_cast<int>(gl::Device::Governor))
+    ->Arg(static_cast<int>(gl::Device::Protection));
 
 }  // namespace
 

@@ -91,9 +91,12 @@ struct T_LCRUNDATA {
     double PtCheckVoltage = 0.0;          // V, check voltage that must be present to declare a PT failure
 };
 
+inline constexpr int kLcChoiceFieldCount = 10;   // choice tags 0 .. 9 of the screen
+
 // Excitation screen state kept with the device.
 struct LcScreenState {
-    int Page = 0;                         // page shown: 0 main, 1 parameter menu, 2 .. 6 setting pages
+    int Page = 0;                                // page shown: 0 main, 1 parameter menu, 2 .. 6 setting pages
+    int ChoiceCursor[kLcChoiceFieldCount] = {};  // click counter of each choice field, by tag
 };
 
 }  // namespace gl

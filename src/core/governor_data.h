@@ -38,10 +38,12 @@ struct T_TSRUNDATA {
     double PidOutput = 0.0;           // r/min, accumulated PID speed demand
 };
 
+inline constexpr int kTsChoiceFieldCount = 6;   // choice tags 0 .. 5 of the screen
+
 // Governor screen state kept with the device (the window only paints it).
 struct TsScreenState {
-    int Page = 0;                     // 0 main page, 1 parameter page
-    bool NeedleRedraw = false;        // set on return to page 0; the window redraws the needle and clears it
+    int Page = 0;                                // 0 main page, 1 parameter page
+    int ChoiceCursor[kTsChoiceFieldCount] = {};  // click counter of each choice field, by tag
 };
 
 }  // namespace gl

@@ -113,11 +113,12 @@ struct T_BHREPORT {
     std::string Text;                        // report text, kept empty and shown nowhere
 };
 
+inline constexpr int kBhChoiceFieldCount = 3;   // choice tags 0 .. 2 of the screen
+
 // Protection screen state kept with the device (the window only paints it).
 struct BhScreenState {
-    int Page = 0;                            // 0 .. 11, page the screen shows
-    bool ScreenEnabled = true;               // refresh allowed; the window clears it while it runs a
-                                             // button action and rebuilds the page
+    int Page = 0;                                // 0 .. 11, page the screen shows
+    int ChoiceCursor[kBhChoiceFieldCount] = {};  // click counter of each choice field, by tag
 };
 
 }  // namespace gl

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "screen/widgets.h"
-
 namespace gl {
 
 // Values of T_TQPARAM.WorkMode.
@@ -73,25 +71,12 @@ struct T_TQRUNDATA {
     std::string AlarmText;             // alarm shown under "告警信息"
 };
 
-// The synchroscope's needle record: pivot (664, 236) in the synchroscope's
-// drawing space, full circle 0 .. 360, nothing drawn yet.
-inline METERDATA MakeSyncScope()
-{
-    METERDATA m;
-    m.Max = 360.0;
-    m.Min = 0.0;
-    m.NeedleStartX = 664.0;
-    m.NeedleStartY = 236.0;
-    m.RangePerStep = 16.0;     // kept with the record, not used by the synchroscope
-    m.LastValue = 65535.0;     // no angle has this value: the first refresh draws
-    return m;
-}
+inline constexpr int kTqChoiceFieldCount = 10;   // choice tags 0 .. 9 of the screen
 
 // Synchronizer screen state kept with the device (the window only paints it).
 struct TqScreenState {
-    int Page = 0;                        // 0 main page .. 6 closing-time check
-    bool ScreenEnabled = false;          // refresh allowed; set when the screen is created, cleared during a button action
-    METERDATA SyncScope = MakeSyncScope();  // needle last drawn; LastValue 65535 forces a redraw
+    int Page = 0;                                // 0 main page .. 6 closing-time check
+    int ChoiceCursor[kTqChoiceFieldCount] = {};  // click counter of each choice field, by tag
 };
 
 }  // namespace gl

@@ -1,64 +1,41 @@
 #include "excitation/buttons.h"
 
 #include "excitation/screen_tables.h"
+#include "screen/screen_rules.h"
 
 namespace gl {
 
-namespace {
-
-enum LcPage : int {
-    kPageMain = 0,
-    kPageMenu = 1,
-    kPageUnitRatings = 2,
-    kPageBasicRun = 3,
-    kPagePlates = 4,
-    kPagePid = 5,
-    kPageLimits = 6,
-};
-
-constexpr int kLastButtonId = 16;
-
-void ShowPage(Plant& p, int page) { p.LcScreen.Page = page; }
-
-}  // namespace
-
-bool LcButtonExists(int id) { return id >= 0 && id <= kLastButtonId; }
+bool LcButtonExists(int id) { return FindButtonRow(LcButtonRows(), id) != nullptr; }
 
 // An id is the button's action number. A press acts only when the button is
-// on the page shown, as a touch on the glass can only reach those.
+// on the page shown, as a touch on the glass can only reach those; a button
+// with a target page only shows it.
 void LcButtonAction(Plant& p, int id)
 {
-    if (LcButtonPage(id) != p.LcScreen.Page) return;
+    const ButtonRow* row = FindButtonRow(LcButtonRows(), id);
+    if (!row || row->Page != p.LcScreen.Page) return;
+    if (row->TargetPage != kNoPageChange) {
+        p.LcScreen.Page = row->TargetPage;
+        return;
+    }
     T_LCRUNDATA& r = p.LcRun;
     switch (id) {
-    case 0: ShowPage(p, kPageMenu); break;
-    case 1:
+    case kLcOneKeyStart:
         // One-key excitation is only accepted from a started regulator.
         if (r.Running != 0) r.OneKeyStart = true;
         break;
-    case 2:
+    case kLcRaise:
         r.Raise = true;
         r.Lower = false;
         r.OneKeyStart = false;
         break;
-    case 3:
+    case kLcLower:
         r.Lower = true;
         r.Raise = false;
         r.OneKeyStart = false;
         break;
-    case 4: r.FieldSuppression = 1; break;
-    case 5: r.FieldSuppression = 0; break;
-    case 6: ShowPage(p, kPageBasicRun); break;
-    case 7: ShowPage(p, kPageUnitRatings); break;
-    case 8: ShowPage(p, kPagePlates); break;
-    case 9: ShowPage(p, kPagePid); break;
-    case 10: ShowPage(p, kPageMain); break;
-    case 11:
-    case 12:
-    case 13:
-    case 14: ShowPage(p, kPageMenu); break;
-    case 15: ShowPage(p, kPageLimits); break;
-    case 16: ShowPage(p, kPagePid); break;
+    case kLcSuppressionClose: r.FieldSuppression = 1; break;
+    case kLcSuppressionOpen: r.FieldSuppression = 0; break;
     default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
 
 namespace gl {
@@ -25,31 +26,24 @@ const PageRow kPages[kLcPageCount] = {
     {"图形/励磁限制定制设置.bmp", "限制定值设置"},
 };
 
-struct ButtonRow {
-    int Page;
-    const char* Text;
-    int Top, Left, Height, Width;
-    int Id;
-};
-
-const ButtonRow kButtons[] = {
-    {0, "参数设置", 114, 646, 45, 153, 0},
-    {0, "一键启励", 183, 646, 45, 153, 1},
-    {0, "增磁", 246, 706, 45, 93, 2},
-    {0, "减磁", 305, 706, 45, 93, 3},
-    {0, "合灭磁", 401, 559, 30, 93, 4},
-    {0, "分灭磁", 401, 701, 30, 93, 5},
-    {1, "基础运行设置", 131, 156, 55, 191, 6},
-    {1, "机组参数", 131, 447, 55, 191, 7},
-    {1, "保护限制投退", 218, 156, 55, 191, 8},
-    {1, "控制限制参数", 219, 447, 55, 191, 9},
-    {1, "参数设置返回", 0, 699, 40, 100, 10},
-    {3, "基础运行设置返回", 0, 699, 40, 100, 11},
-    {2, "机组参数返回", 0, 699, 40, 100, 12},
-    {4, "保护投退返回", 0, 699, 40, 100, 13},
-    {5, "定值设置返回", 0, 699, 40, 100, 14},
-    {5, "限制定值设置", 361, 309, 50, 200, 15},
-    {6, "限制定值返回", 0, 699, 40, 100, 16},
+const ButtonRow kButtons[kLcButtonCount] = {
+    MakeButtonRow(kLcMainPage, "参数设置", 114, 646, 45, 153, kLcToMenu, kLcMenuPage),
+    MakeButtonRow(kLcMainPage, "一键启励", 183, 646, 45, 153, kLcOneKeyStart),
+    MakeButtonRow(kLcMainPage, "增磁", 246, 706, 45, 93, kLcRaise),
+    MakeButtonRow(kLcMainPage, "减磁", 305, 706, 45, 93, kLcLower),
+    MakeButtonRow(kLcMainPage, "合灭磁", 401, 559, 30, 93, kLcSuppressionClose),
+    MakeButtonRow(kLcMainPage, "分灭磁", 401, 701, 30, 93, kLcSuppressionOpen),
+    MakeButtonRow(kLcMenuPage, "基础运行设置", 131, 156, 55, 191, kLcToBasicRun, kLcBasicRunPage),
+    MakeButtonRow(kLcMenuPage, "机组参数", 131, 447, 55, 191, kLcToUnitRatings, kLcUnitRatingsPage),
+    MakeButtonRow(kLcMenuPage, "保护限制投退", 218, 156, 55, 191, kLcToPlates, kLcPlatesPage),
+    MakeButtonRow(kLcMenuPage, "控制限制参数", 219, 447, 55, 191, kLcToPid, kLcPidPage),
+    MakeButtonRow(kLcMenuPage, "参数设置返回", 0, 699, 40, 100, kLcMenuBack, kLcMainPage),
+    MakeButtonRow(kLcBasicRunPage, "基础运行设置返回", 0, 699, 40, 100, kLcBasicRunBack, kLcMenuPage),
+    MakeButtonRow(kLcUnitRatingsPage, "机组参数返回", 0, 699, 40, 100, kLcUnitRatingsBack, kLcMenuPage),
+    MakeButtonRow(kLcPlatesPage, "保护投退返回", 0, 699, 40, 100, kLcPlatesBack, kLcMenuPage),
+    MakeButtonRow(kLcPidPage, "定值设置返回", 0, 699, 40, 100, kLcPidBack, kLcMenuPage),
+    MakeButtonRow(kLcPidPage, "限制定值设置", 361, 309, 50, 200, kLcToLimits, kLcLimitsPage),
+    MakeButtonRow(kLcLimitsPage, "限制定值返回", 0, 699, 40, 100, kLcLimitsBack, kLcPidPage),
 };
 
 struct ChoiceRow {
@@ -79,16 +73,16 @@ struct PlateRow {
     int Tag;
 };
 
-constexpr int kPlatePage = 4;
 constexpr int kPlateSize = 40;
 
 }  // namespace
 
+std::span<const ButtonRow> LcButtonRows() { return kButtons; }
+
 int LcButtonPage(int id)
 {
-    for (const ButtonRow& b : kButtons)
-        if (b.Id == id) return b.Page;
-    return -1;
+    const ButtonRow* row = FindButtonRow(kButtons, id);
+    return row ? row->Page : -1;
 }
 
 ScreenTables BuildLcTables(Plant& p)
@@ -168,14 +162,13 @@ ScreenTables BuildLcTables(Plant& p)
         t.Pages[i].Title = kPages[i].Title;
     }
 
-    for (const ButtonRow& b : kButtons)
-        t.Pages[b.Page].Buttons.push_back(MakeButton(b.Text, b.Top, b.Left, b.Height, b.Width, b.Id));
+    PlaceButtons(t, kButtons);
     for (const ChoiceRow& c : choices)
         t.Pages[c.Page].Choices.push_back(MakeChoice(c.Caption, c.Items, *c.Bound, c.Top, c.Left, c.Tag, c.Clickable));
     for (const ValueRow& v : values)
         t.Pages[v.Page].Values.push_back(MakeValue(v.Caption, *v.Bound, v.Decimals, v.Top, v.Left, v.Tag, v.Editable));
     for (const PlateRow& pl : plates)
-        t.Pages[kPlatePage].Images.push_back(
+        t.Pages[kLcPlatesPage].Images.push_back(
             MakePicture(pl.Caption, kPlateOnPicture, kPlateOffPicture, *pl.Bound, pl.Top, pl.Left, kPlateSize, pl.Tag, true));
 
     GRAPHICGROUP& main = t.Pages[0];

@@ -1,64 +1,47 @@
 #include "governor/buttons.h"
 
+#include "governor/screen_tables.h"
+#include "screen/screen_rules.h"
+
 namespace gl {
 
 namespace {
 
-enum TsButton : int {
-    kToParameters = 0,   // "参数设置"
-    kOneKeyStart = 1,    // "一键启机"
-    kRaise = 2,          // "增速"
-    kLower = 3,          // "减速"
-    kExperiment = 4,     // "调速实验", inert
-    kSystemSetup = 5,    // "系统设置", inert
-    kBackToMain = 6,     // "参数设置返回"
-};
-
 constexpr double kOneKeyStartSpeedLimit = 1000.0;  // r/min; a set already turning fast is not run up again
-
-// The main page carries the first four keys, the parameter page the rest.
-int TsButtonPage(int id)
-{
-    if (id >= kToParameters && id <= kLower) return 0;
-    if (id >= kExperiment && id <= kBackToMain) return 1;
-    return -1;
-}
 
 }  // namespace
 
 bool TsButtonExists(int id)
 {
-    return id >= kToParameters && id <= kBackToMain;
+    return FindButtonRow(TsButtonRows(), id) != nullptr;
 }
 
 // A press acts only when the button is on the page shown, as a touch on the
-// glass can only reach those.
+// glass can only reach those. A button with a target page only shows it.
 void TsButtonAction(Plant& p, int id)
 {
-    if (TsButtonPage(id) != p.TsScreen.Page) return;
+    const ButtonRow* row = FindButtonRow(TsButtonRows(), id);
+    if (!row || row->Page != p.TsScreen.Page) return;
+    if (row->TargetPage != kNoPageChange) {
+        p.TsScreen.Page = row->TargetPage;
+        return;
+    }
     T_TSRUNDATA& d = p.TsRun;
     switch (id) {
-    case kToParameters:
-        p.TsScreen.Page = 1;
-        break;
-    case kOneKeyStart:
+    case kTsOneKeyStart:
         if (d.Running == 1 && p.GeneratorSpeed < kOneKeyStartSpeedLimit) d.OneKeyStart = true;
         break;
-    case kRaise:
+    case kTsRaise:
         // A hand on the keys takes over from the run-up ramp.
         d.Raise = true;
         d.OneKeyStart = false;
         break;
-    case kLower:
+    case kTsLower:
         d.Lower = true;
         d.OneKeyStart = false;
         break;
-    case kBackToMain:
-        p.TsScreen.Page = 0;
-        p.TsScreen.NeedleRedraw = true;  // the page rebuild wiped the needle
-        break;
     default:
-        break;
+        break;  // "调速实验" and "系统设置" do nothing
     }
 }
 

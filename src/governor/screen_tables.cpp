@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
 
 namespace gl {
@@ -12,7 +13,19 @@ constexpr double kNeedlePivotX = 522.0;
 constexpr double kNeedlePivotY = 292.0;
 constexpr double kNeedleLength = 125.0;
 
+const ButtonRow kButtons[kTsButtonCount] = {
+    MakeButtonRow(kTsMainPage, "参数设置", 195, 646, 45, 153, kTsToParameters, kTsParameterPage),
+    MakeButtonRow(kTsMainPage, "一键启机", 264, 646, 45, 153, kTsOneKeyStart),
+    MakeButtonRow(kTsMainPage, "增速", 327, 706, 45, 93, kTsRaise),
+    MakeButtonRow(kTsMainPage, "减速", 386, 706, 45, 93, kTsLower),
+    MakeButtonRow(kTsParameterPage, "调速实验", 371, 98, 51, 174, kTsExperiment),
+    MakeButtonRow(kTsParameterPage, "系统设置", 371, 530, 51, 174, kTsSystemSetup),
+    MakeButtonRow(kTsParameterPage, "参数设置返回", 0, 699, 39, 100, kTsBackToMain, kTsMainPage),
+};
+
 }  // namespace
+
+std::span<const ButtonRow> TsButtonRows() { return kButtons; }
 
 ScreenTables BuildTsTables(Plant& p)
 {
@@ -26,12 +39,6 @@ ScreenTables BuildTsTables(Plant& p)
     GRAPHICGROUP& main = t.Pages[kTsMainPage];
     main.Background = "图形/调速主界面.bmp";
     main.Title = "调速装置 主界面";
-    main.Buttons = {
-        MakeButton("参数设置", 195, 646, 45, 153, 0),
-        MakeButton("一键启机", 264, 646, 45, 153, 1),
-        MakeButton("增速", 327, 706, 45, 93, 2),
-        MakeButton("减速", 386, 706, 45, 93, 3),
-    };
     main.Choices = {
         MakeChoice("运行状态显示", {"停止", "启动"}, d.Running, 172, 145, 0, false),
         MakeChoice("运行方式显示", {"开环", "闭环"}, s.RunMode, 222, 145, 1, false),
@@ -51,11 +58,6 @@ ScreenTables BuildTsTables(Plant& p)
     GRAPHICGROUP& params = t.Pages[kTsParameterPage];
     params.Background = "图形/调速系统参数界面.bmp";
     params.Title = "调速系统参数设置";
-    params.Buttons = {
-        MakeButton("调速实验", 371, 98, 51, 174, 4),
-        MakeButton("系统设置", 371, 530, 51, 174, 5),
-        MakeButton("参数设置返回", 0, 699, 39, 100, 6),
-    };
     params.Choices = {
         MakeChoice("运行方式", {"开环", "闭环"}, s.RunMode, 134, 260, 4, true),
         MakeChoice("控制方式", {"就地", "远方"}, s.ControlMode, 207, 260, 5, true),
@@ -67,6 +69,7 @@ ScreenTables BuildTsTables(Plant& p)
         MakeValue("额定转速", s.RatedSpeed, 0, 255, 543, 7, true),
         MakeValue("功角补偿", s.AngleCompensation, 2, 294, 543, 8, true),
     };
+    PlaceButtons(t, kButtons);
     return t;
 }
 
@@ -77,7 +80,7 @@ METERDATA TsSpeedNeedle()
     m.Min = 0.0;
     m.NeedleStartX = kNeedlePivotX;
     m.NeedleStartY = kNeedlePivotY;
-    m.LastValue = 65535.0;
+    m.LastValue = kNeedleNeverDrawn;
     return m;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The governor's screen as plain data: its two pages (main page and parameter
 // page) with buttons, choice and value fields bound into the plant state, and
-// the speed needle of the main page. The window, the artwork generator and the
-// tests all read these tables.
+// the speed needle of the main page. The window, the artwork generator, the
+// button actions and the tests all read these tables.
+
+#include <span>
 
 #include "core/plant_state.h"
 #include "screen/widgets.h"
@@ -12,6 +14,21 @@ namespace gl {
 inline constexpr int kTsPageCount = 2;
 inline constexpr int kTsMainPage = 0;
 inline constexpr int kTsParameterPage = 1;
+
+// The touch buttons, by the id their press hands to the actions.
+enum TsButton : int {
+    kTsToParameters = 0,   // "参数设置"
+    kTsOneKeyStart = 1,    // "一键启机"
+    kTsRaise = 2,          // "增速"
+    kTsLower = 3,          // "减速"
+    kTsExperiment = 4,     // "调速实验", inert
+    kTsSystemSetup = 5,    // "系统设置", inert
+    kTsBackToMain = 6,     // "参数设置返回"
+};
+inline constexpr int kTsButtonCount = 7;
+
+// Every button with its page and the page it shows, in table order.
+std::span<const ButtonRow> TsButtonRows();
 
 // Pages of the governor screen; the widgets' Bound pointers point into p,
 // so the tables live no longer than p.

@@ -1,14 +1,13 @@
 #pragma once
-// Page logic of the protection relay's screen: which page each touch button
-// leads to and the page switch itself. The relay measures nothing and raises
-// no indication, so the page switch is all its screen changes in the plant.
+// The pages of the protection relay's screen and the page switch itself.
+// The relay measures nothing and raises no indication, so the page switch is
+// all its screen changes in the plant.
 
 #include "core/plant_state.h"
 
 namespace gl {
 
 inline constexpr int kBhPageCount = 12;     // 0 main .. 11 SOE report
-inline constexpr int kBhButtonCount = 23;   // button ids 0 .. 22
 
 // Named pages of the screen.
 enum BhPage : int {
@@ -25,10 +24,6 @@ enum BhPage : int {
     kBhProtectionReportPage = 10,
     kBhSoeReportPage = 11,
 };
-
-// Page that button id leads to; -1 for a button without an action ("复归")
-// and for an id the screen does not have.
-int BhButtonTargetPage(int id);
 
 // Shows page n; a page number the screen does not have leaves the screen as it is.
 void BhGoToPage(Plant& p, int n);

@@ -4,47 +4,51 @@
 #include <utility>
 #include <vector>
 
+#include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
 
 namespace gl {
 
-const BhButtonRow kBhButtons[kBhButtonCount] = {
-    // page, {text, top, left, height, width, id}
-    {0, {"一次值", 202, 667, 46, 132, 0}},
-    {0, {"复归", 276, 667, 46, 132, 1}},
-    {0, {"定值", 395, 677, 84, 122, 2}},
-    {1, {"功能返回", 0, 699, 40, 100, 3}},
-    {1, {"电流保护压板", 131, 47, 48, 190, 4}},
-    {1, {"过负荷压板", 131, 305, 48, 190, 5}},
-    {1, {"其他护压板", 131, 563, 48, 190, 6}},
-    {1, {"电流保护定值", 267, 47, 48, 190, 7}},
-    {1, {"过负荷定值", 267, 305, 48, 190, 8}},
-    {1, {"重合定值", 336, 182, 48, 190, 9}},
-    {1, {"其他保护定值", 336, 440, 48, 190, 10}},
+namespace {
+
+const ButtonRow kButtons[kBhButtonCount] = {
+    MakeButtonRow(kBhMainPage, "一次值", 202, 667, 46, 132, kBhToPrimaryValues, kBhPrimaryValuesPage),
+    MakeButtonRow(kBhMainPage, "复归", 276, 667, 46, 132, kBhReset),
+    MakeButtonRow(kBhMainPage, "定值", 395, 677, 84, 122, kBhToSettingsMenu, kBhSettingsMenuPage),
+    MakeButtonRow(kBhSettingsMenuPage, "功能返回", 0, 699, 40, 100, kBhSettingsMenuBack, kBhMainPage),
+    MakeButtonRow(kBhSettingsMenuPage, "电流保护压板", 131, 47, 48, 190, kBhToCurrentPlates, kBhCurrentPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, "过负荷压板", 131, 305, 48, 190, kBhToOverloadPlates, kBhOverloadPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, "其他护压板", 131, 563, 48, 190, kBhToOtherPlates, kBhOtherPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, "电流保护定值", 267, 47, 48, 190, kBhToCurrentSetpoints,
+                  kBhCurrentSetpointsPage),
+    MakeButtonRow(kBhSettingsMenuPage, "过负荷定值", 267, 305, 48, 190, kBhToOverloadSetpoints,
+                  kBhOverloadSetpointsPage),
+    MakeButtonRow(kBhSettingsMenuPage, "重合定值", 336, 182, 48, 190, kBhToRecloseSetpoints,
+                  kBhRecloseSetpointsPage),
+    MakeButtonRow(kBhSettingsMenuPage, "其他保护定值", 336, 440, 48, 190, kBhToOtherSetpoints,
+                  kBhOtherSetpointsPage),
     // The two report buttons reach past the bottom edge: their area is
     // everything from y = 418 down.
-    {1, {"保护报告", 417, 0, 461, 160, 11}},
-    {1, {"SOE报告", 417, 639, 461, 160, 12}},
-    {2, {"电流压板返回", 0, 699, 40, 100, 13}},
-    {3, {"过负荷压板返回", 0, 699, 40, 100, 14}},
-    {4, {"其他压板返回", 0, 699, 40, 100, 15}},
-    {5, {"电流定值返回", 0, 699, 40, 100, 16}},
-    {6, {"过负荷定值返回", 0, 699, 40, 100, 17}},
-    {7, {"重合闸定值返回", 0, 699, 40, 100, 18}},
-    {8, {"其他定值返回", 0, 699, 40, 100, 19}},
-    {9, {"其他定值返回", 0, 699, 40, 100, 20}},
-    {10, {"其他定值返回", 0, 699, 40, 100, 21}},
-    {11, {"SOE返回", 0, 699, 40, 100, 22}},
+    MakeButtonRow(kBhSettingsMenuPage, "保护报告", 417, 0, 461, 160, kBhToProtectionReport,
+                  kBhProtectionReportPage),
+    MakeButtonRow(kBhSettingsMenuPage, "SOE报告", 417, 639, 461, 160, kBhToSoeReport, kBhSoeReportPage),
+    MakeButtonRow(kBhCurrentPlatesPage, "电流压板返回", 0, 699, 40, 100, kBhCurrentPlatesBack, kBhSettingsMenuPage),
+    MakeButtonRow(kBhOverloadPlatesPage, "过负荷压板返回", 0, 699, 40, 100, kBhOverloadPlatesBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhOtherPlatesPage, "其他压板返回", 0, 699, 40, 100, kBhOtherPlatesBack, kBhSettingsMenuPage),
+    MakeButtonRow(kBhCurrentSetpointsPage, "电流定值返回", 0, 699, 40, 100, kBhCurrentSetpointsBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhOverloadSetpointsPage, "过负荷定值返回", 0, 699, 40, 100, kBhOverloadSetpointsBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhRecloseSetpointsPage, "重合闸定值返回", 0, 699, 40, 100, kBhRecloseSetpointsBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhOtherSetpointsPage, "其他定值返回", 0, 699, 40, 100, kBhOtherSetpointsBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhPrimaryValuesPage, "其他定值返回", 0, 699, 40, 100, kBhPrimaryValuesBack, kBhMainPage),
+    MakeButtonRow(kBhProtectionReportPage, "其他定值返回", 0, 699, 40, 100, kBhProtectionReportBack,
+                  kBhSettingsMenuPage),
+    MakeButtonRow(kBhSoeReportPage, "SOE返回", 0, 699, 40, 100, kBhSoeReportBack, kBhSettingsMenuPage),
 };
-
-int BhButtonPage(int id)
-{
-    for (const BhButtonRow& row : kBhButtons)
-        if (row.Button.Id == id) return row.Page;
-    return -1;
-}
-
-namespace {
 
 constexpr int kPictureSize = 40;
 
@@ -279,6 +283,20 @@ void AddChoices(TableWriter& w, Plant& p)
 
 }  // namespace
 
+std::span<const ButtonRow> BhButtonRows() { return kButtons; }
+
+int BhButtonPage(int id)
+{
+    const ButtonRow* row = FindButtonRow(kButtons, id);
+    return row ? row->Page : -1;
+}
+
+int BhButtonTargetPage(int id)
+{
+    const ButtonRow* row = FindButtonRow(kButtons, id);
+    return row ? row->TargetPage : kNoPageChange;
+}
+
 ScreenTables BuildBhTables(Plant& p)
 {
     ScreenTables t;
@@ -292,7 +310,7 @@ ScreenTables BuildBhTables(Plant& p)
     TableWriter w(t);
     AddPictures(w, p);
     AddValues(w, p);
-    for (const BhButtonRow& row : kBhButtons) t.Pages[row.Page].Buttons.push_back(row.Button);
+    PlaceButtons(t, kButtons);
     AddChoices(w, p);
     LabelValues(t);
     return t;

@@ -17,6 +17,7 @@
 #include "desk/actions.h"
 #include "plant/loads.h"
 #include "protection/buttons.h"
+#include "scenario/screen_commands.h"
 #include "synchronizer/buttons.h"
 #include "synchronizer/control.h"
 
@@ -463,6 +464,7 @@ ScenarioRunner::ScenarioRunner(Plant& plant, std::ostream& out, std::ostream& er
     : plant_(plant), registry_(BuildRegistry(plant)), out_(out), err_(err), services_(std::make_unique<StepServices>())
 {
     AddBuiltins();
+    AddScreenCommands(*this);
 }
 
 ScenarioRunner::~ScenarioRunner() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace gl {
 
@@ -19,6 +20,11 @@ std::size_t DigitCount(const std::string& text)
 KeypadKey DigitKey(int d)
 {
     return static_cast<KeypadKey>(static_cast<int>(KeypadKey::Digit0) + d);
+}
+
+bool KeypadCanEnter(double x)
+{
+    return std::isfinite(x) && std::fabs(x) <= kKeypadLargestEntry;
 }
 
 double ParseEntry(const std::string& text)

@@ -2,6 +2,7 @@
 // What the keys of the numeric keypad do to the number being typed. Kept apart
 // from the dialog so every rule can be checked without a window.
 
+#include <cstddef>
 #include <string>
 
 namespace gl {
@@ -27,6 +28,14 @@ struct KeypadState {
 // number too large for a double and store infinity into a setting; fifteen
 // digits are what a double holds exactly and what the display shows.
 inline constexpr std::size_t kKeypadMaxDigits = 15;
+
+// The largest magnitude an entry can hold: kKeypadMaxDigits nines.
+inline constexpr double kKeypadLargestEntry = 999999999999999.0;
+
+// Whether x is a number the keypad can deliver: finite and no larger in
+// magnitude than kKeypadLargestEntry. Whatever else confirms a number for a
+// value field (the command line) is held to the same reach.
+bool KeypadCanEnter(double x);
 
 KeypadKey DigitKey(int d);
 

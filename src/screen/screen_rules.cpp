@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format_value.h"
+#include "screen/keypad_rules.h"
 
 namespace gl {
 
@@ -12,6 +13,20 @@ int HitTest(const GRAPHICGROUP& page, int x, int y)
         if (b.Left < x && x < b.Left + b.Width && b.Top < y && y < b.Top + b.Height) return b.Id;
     }
     return -1;
+}
+
+const ButtonRow* FindButtonRow(std::span<const ButtonRow> rows, int id)
+{
+    for (const ButtonRow& r : rows)
+        if (r.Button.Id == id) return &r;
+    return nullptr;
+}
+
+void PlaceButtons(ScreenTables& t, std::span<const ButtonRow> rows)
+{
+    for (const ButtonRow& r : rows)
+        if (r.Page >= 0 && r.Page < static_cast<int>(t.Pages.size()))
+            t.Pages[static_cast<std::size_t>(r.Page)].Buttons.push_back(r.Button);
 }
 
 int ChoiceItemCount(const COMBOBOXDATA& c)
@@ -31,16 +46,6 @@ std::string ChoiceBuildText(const COMBOBOXDATA& c)
     return c.Items[static_cast<size_t>(ChoiceInRange(c, v) ? v : 0)];
 }
 
-int ChoiceClick(COMBOBOXDATA& c)
-{
-    const int n = ChoiceItemCount(c);
-    if (n == 0) return -1;
-    c.Cursor += 1;
-    if (c.Cursor > n - 1 || c.Cursor < 0) c.Cursor = 0;
-    if (c.Bound) *c.Bound = c.Cursor;
-    return c.Cursor;
-}
-
 std::string ValueText(const VALUEDATA& v, double x)
 {
     return FormatValue(x, static_cast<unsigned>(std::clamp(v.Decimals, 0, 4)));
@@ -49,6 +54,87 @@ std::string ValueText(const VALUEDATA& v, double x)
 std::string ValueBuildText(const VALUEDATA& v)
 {
     return ValueText(v, v.Bound ? *v.Bound : 0.0);
+}
+
+int ChoiceClick(const COMBOBOXDATA& c, int& cursor)
+{
+    const int n = ChoiceItemCount(c);
+    if (n == 0) return -1;
+    cursor += 1;
+    if (cursor > n - 1 || cursor < 0) cursor = 0;
+    if (c.Bound) *c.Bound = cursor;
+    return cursor;
+}
+
+namespace {
+
+template <class W>
+FieldAt<W> FindField(ScreenTables& t, std::vector<W> GRAPHICGROUP::*list, int tag)
+{
+    for (std::size_t n = 0; n < t.Pages.size(); ++n)
+        for (W& w : t.Pages[n].*list)
+            if (w.Tag == tag) return {static_cast<int>(n), &w};
+    return {};
+}
+
+}  // namespace
+
+FieldAt<VALUEDATA> FindValueField(ScreenTables& t, int tag) { return FindField(t, &GRAPHICGROUP::Values, tag); }
+FieldAt<COMBOBOXDATA> FindChoiceField(ScreenTables& t, int tag) { return FindField(t, &GRAPHICGROUP::Choices, tag); }
+FieldAt<IMAGEDATA> FindPictureField(ScreenTables& t, int tag) { return FindField(t, &GRAPHICGROUP::Images, tag); }
+
+FieldAction ValueEditUse(ScreenTables& t, int tag, double value)
+{
+    const FieldAt<VALUEDATA> f = FindValueField(t, tag);
+    if (!f.Widget) return FieldAction::NoSuchField;
+    if (!f.Widget->Editable) return FieldAction::NotEditable;
+    if (!KeypadCanEnter(value)) return FieldAction::OutOfReach;
+    return FieldAction::Done;
+}
+
+FieldAction ChoiceClickUse(ScreenTables& t, int tag)
+{
+    const FieldAt<COMBOBOXDATA> f = FindChoiceField(t, tag);
+    if (!f.Widget) return FieldAction::NoSuchField;
+    return f.Widget->Clickable ? FieldAction::Done : FieldAction::NotEditable;
+}
+
+FieldAction PictureClickUse(ScreenTables& t, int tag)
+{
+    const FieldAt<IMAGEDATA> f = FindPictureField(t, tag);
+    if (!f.Widget) return FieldAction::NoSuchField;
+    return f.Widget->Clickable ? FieldAction::Done : FieldAction::NotEditable;
+}
+
+FieldAction EditValueOnScreen(ScreenTables& t, int shownPage, int tag, double value)
+{
+    const FieldAction use = ValueEditUse(t, tag, value);
+    if (use != FieldAction::Done) return use;
+    const FieldAt<VALUEDATA> f = FindValueField(t, tag);
+    if (f.Page != shownPage) return FieldAction::NotOnPage;
+    if (f.Widget->Bound) *f.Widget->Bound = value;
+    return FieldAction::Done;
+}
+
+FieldAction ClickChoiceOnScreen(ScreenTables& t, int shownPage, int tag, std::span<int> cursors)
+{
+    const FieldAction use = ChoiceClickUse(t, tag);
+    if (use != FieldAction::Done) return use;
+    if (tag < 0 || static_cast<std::size_t>(tag) >= cursors.size()) return FieldAction::NoSuchField;
+    const FieldAt<COMBOBOXDATA> f = FindChoiceField(t, tag);
+    if (f.Page != shownPage) return FieldAction::NotOnPage;
+    ChoiceClick(*f.Widget, cursors[static_cast<std::size_t>(tag)]);
+    return FieldAction::Done;
+}
+
+FieldAction TogglePictureOnScreen(ScreenTables& t, int shownPage, int tag)
+{
+    const FieldAction use = PictureClickUse(t, tag);
+    if (use != FieldAction::Done) return use;
+    const FieldAt<IMAGEDATA> f = FindPictureField(t, tag);
+    if (f.Page != shownPage) return FieldAction::NotOnPage;
+    if (f.Widget->Bound) *f.Widget->Bound = !*f.Widget->Bound;
+    return FieldAction::Done;
 }
 
 }  // namespace gl

@@ -37,6 +37,14 @@ inline BUTTONDATA MakeButton(const char* text, int top, int left, int height, in
     return b;
 }
 
+// A row of a button table: the button on page, leading to target (or to no
+// other page).
+inline ButtonRow MakeButtonRow(int page, const char* text, int top, int left, int height, int width, int id,
+                               int target = kNoPageChange)
+{
+    return ButtonRow{page, target, MakeButton(text, top, left, height, width, id)};
+}
+
 // The table's initial text ("0", "0.0", "0.00" ...) follows the decimals.
 inline VALUEDATA MakeValue(const char* caption, double& bound, int decimals, int top, int left, int tag,
                            bool editable)

@@ -10,6 +10,13 @@
 
 namespace gl {
 
+// What a needle record holds as its last value before anything was drawn:
+// far outside every scale, so the first refresh draws.
+inline constexpr double kNeedleNeverDrawn = 65535.0;
+
+// The target page of a button that changes no page.
+inline constexpr int kNoPageChange = -1;
+
 struct RGB {
     int R = 0;
     int G = 0;
@@ -52,8 +59,7 @@ struct COMBOBOXDATA {
     int FontSize = 0;
     int Tag = 0;
     int ItemCount = 0;
-    int Cursor = 0;            // click counter of the field
-    bool Clickable = false;
+    bool Clickable = false;    // a click steps the field (its click counter is kept with the device)
     int* Bound = nullptr;
     int Shown = 0;
     std::string Label;         // printed on the background instead of Caption when not empty
@@ -63,6 +69,16 @@ struct BUTTONDATA {
     std::string Text;          // name, drawn on the background face
     int Top = 0, Left = 0, Height = 0, Width = 0;
     int Id = 0;
+};
+
+// One row of a device's button table: the page that carries the button, the
+// page a press shows (kNoPageChange for a button that does something else or
+// nothing), and the button itself. The tables place the buttons from it and
+// the button actions look the target up in it.
+struct ButtonRow {
+    int Page = 0;
+    int TargetPage = kNoPageChange;
+    BUTTONDATA Button;
 };
 
 struct STRINGDATA {
@@ -90,7 +106,7 @@ struct METERDATA {
     double NeedleStartX = 0.0, NeedleStartY = 0.0;
     double NeedleEndX = 0.0, NeedleEndY = 0.0;
     double RangePerStep = 0.0;
-    double LastValue = 65535.0;  // far outside the range: forces the first drawing
+    double LastValue = kNeedleNeverDrawn;
     std::string FaceFile;
 };
 

@@ -22,7 +22,6 @@ void RegisterGovernorQuantities(QuantityRegistry& r, Plant& p)
 
     r.Add("SystemOscillating", p.SystemOscillating);
     r.Add("TsScreen.Page", p.TsScreen.Page);
-    r.Add("TsScreen.NeedleRedraw", p.TsScreen.NeedleRedraw);
 }
 
 }  // namespace gl

@@ -43,7 +43,6 @@ void RegisterProtectionQuantities(QuantityRegistry& r, Plant& p)
     r.Add("T_BHREPORT.Text", b.Text);
 
     r.Add("BhScreen.Page", p.BhScreen.Page);
-    r.Add("BhScreen.ScreenEnabled", p.BhScreen.ScreenEnabled);
 }
 
 }  // namespace gl

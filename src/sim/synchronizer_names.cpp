@@ -28,10 +28,6 @@ void RegisterRunData(QuantityRegistry& r, T_TQRUNDATA& d)
 void RegisterScreen(QuantityRegistry& r, TqScreenState& s)
 {
     r.Add("TqScreen.Page", s.Page);
-    r.Add("TqScreen.ScreenEnabled", s.ScreenEnabled);
-    r.Add("TqScreen.SyncScope.LastValue", s.SyncScope.LastValue);
-    r.Add("TqScreen.SyncScope.NeedleEndX", s.SyncScope.NeedleEndX);
-    r.Add("TqScreen.SyncScope.NeedleEndY", s.SyncScope.NeedleEndY);
 }
 
 void RegisterInternal(QuantityRegistry& r, TqInternalState& s)

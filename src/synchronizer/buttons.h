@@ -16,7 +16,7 @@ void TqButtonAction(Plant& p, int id);
 void TqReleaseAction(Plant& p, int id);
 
 // The model side of creating the device window: main page, alarm list
-// blanked, refresh allowed.
+// blanked.
 void InitTqScreen(Plant& p);
 
 }  // namespace gl

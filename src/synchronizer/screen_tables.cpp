@@ -5,36 +5,29 @@
 #include <utility>
 #include <vector>
 
+#include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
 
 namespace gl {
 
-const TqButtonRow kTqButtons[kTqButtonCount] = {
-    // page, {text, top, left, height, width, id}
-    {0, {"复归", 421, 492, 28, 100, 0}},
-    {0, {"功能菜单", 417, 627, 32, 172, 1}},
-    {1, {"功能菜单返回", 0, 699, 39, 100, 2}},
-    {1, {"同期参数", 187, 23, 56, 150, 3}},
-    {1, {"均频均压参数", 187, 226, 56, 150, 4}},
-    {1, {"控制参数", 187, 442, 56, 150, 5}},
-    {1, {"越限参数", 187, 636, 56, 150, 6}},
-    {2, {"同期参数返回", 0, 699, 39, 100, 7}},
-    {2, {"合闸时间", 403, 320, 54, 191, 8}},
-    {3, {"均频均压返回", 0, 699, 39, 100, 11}},
-    {4, {"控制参数返回", 0, 699, 39, 100, 12}},
-    {5, {"越限参数返回", 0, 699, 39, 100, 13}},
-    {6, {"合闸时间返回", 0, 699, 39, 100, 9}},
-    {6, {"合闸时间检测", 165, 300, 54, 191, 10}},
-};
-
-int TqButtonPage(int id)
-{
-    for (const TqButtonRow& row : kTqButtons)
-        if (row.Button.Id == id) return row.Page;
-    return -1;
-}
-
 namespace {
+
+const ButtonRow kButtons[kTqButtonCount] = {
+    MakeButtonRow(kTqMainPage, "复归", 421, 492, 28, 100, kTqReset),
+    MakeButtonRow(kTqMainPage, "功能菜单", 417, 627, 32, 172, kTqToMenu, kTqMenuPage),
+    MakeButtonRow(kTqMenuPage, "功能菜单返回", 0, 699, 39, 100, kTqMenuBack, kTqMainPage),
+    MakeButtonRow(kTqMenuPage, "同期参数", 187, 23, 56, 150, kTqToSyncParameters, kTqSyncParameterPage),
+    MakeButtonRow(kTqMenuPage, "均频均压参数", 187, 226, 56, 150, kTqToMatching, kTqMatchingPage),
+    MakeButtonRow(kTqMenuPage, "控制参数", 187, 442, 56, 150, kTqToControl, kTqControlPage),
+    MakeButtonRow(kTqMenuPage, "越限参数", 187, 636, 56, 150, kTqToLimits, kTqLimitsPage),
+    MakeButtonRow(kTqSyncParameterPage, "同期参数返回", 0, 699, 39, 100, kTqSyncParametersBack, kTqMenuPage),
+    MakeButtonRow(kTqSyncParameterPage, "合闸时间", 403, 320, 54, 191, kTqToClosingTime, kTqClosingTimePage),
+    MakeButtonRow(kTqMatchingPage, "均频均压返回", 0, 699, 39, 100, kTqMatchingBack, kTqMenuPage),
+    MakeButtonRow(kTqControlPage, "控制参数返回", 0, 699, 39, 100, kTqControlBack, kTqMenuPage),
+    MakeButtonRow(kTqLimitsPage, "越限参数返回", 0, 699, 39, 100, kTqLimitsBack, kTqMenuPage),
+    MakeButtonRow(kTqClosingTimePage, "合闸时间返回", 0, 699, 39, 100, kTqClosingTimeBack, kTqSyncParameterPage),
+    MakeButtonRow(kTqClosingTimePage, "合闸时间检测", 165, 300, 54, 191, kTqClosingTimeCheck),
+};
 
 struct PageRow {
     const char* Background;
@@ -162,6 +155,14 @@ void AddClosingTimeWidgets(GRAPHICGROUP& g, Plant& p)
 
 }  // namespace
 
+std::span<const ButtonRow> TqButtonRows() { return kButtons; }
+
+int TqButtonPage(int id)
+{
+    const ButtonRow* row = FindButtonRow(kButtons, id);
+    return row ? row->Page : -1;
+}
+
 ScreenTables BuildTqTables(Plant& p)
 {
     ScreenTables t;
@@ -171,15 +172,26 @@ ScreenTables BuildTqTables(Plant& p)
         t.Pages[i].Background = kPages[i].Background;
         t.Pages[i].Title = kPages[i].Title;
     }
-    for (const TqButtonRow& row : kTqButtons) t.Pages[row.Page].Buttons.push_back(row.Button);
-    AddMainPageWidgets(t.Pages[0], p);
-    AddSyncParameterWidgets(t.Pages[2], p);
-    AddMatchingParameterWidgets(t.Pages[3], p);
-    AddControlParameterWidgets(t.Pages[4], p);
-    AddLimitParameterWidgets(t.Pages[5], p);
-    AddClosingTimeWidgets(t.Pages[6], p);
-    p.TqScreen.SyncScope = MakeSyncScope();
+    PlaceButtons(t, kButtons);
+    AddMainPageWidgets(t.Pages[kTqMainPage], p);
+    AddSyncParameterWidgets(t.Pages[kTqSyncParameterPage], p);
+    AddMatchingParameterWidgets(t.Pages[kTqMatchingPage], p);
+    AddControlParameterWidgets(t.Pages[kTqControlPage], p);
+    AddLimitParameterWidgets(t.Pages[kTqLimitsPage], p);
+    AddClosingTimeWidgets(t.Pages[kTqClosingTimePage], p);
     return t;
+}
+
+METERDATA MakeSyncScope()
+{
+    METERDATA m;
+    m.Max = 360.0;
+    m.Min = 0.0;
+    m.NeedleStartX = 664.0;
+    m.NeedleStartY = 236.0;
+    m.RangePerStep = 16.0;     // kept with the record, not used by the synchroscope
+    m.LastValue = kNeedleNeverDrawn;
+    return m;
 }
 
 namespace {

@@ -4,25 +4,51 @@
 // Plant; and the synchroscope's geometry. No Qt here: the window turns these
 // records into widgets and lines.
 
+#include <span>
+
 #include "core/plant_state.h"
 #include "screen/widgets.h"
 
 namespace gl {
 
 inline constexpr int kTqPageCount = 7;
-inline constexpr int kTqButtonCount = 14;   // ids 0 .. 13
 
-struct TqButtonRow {
-    int Page;
-    BUTTONDATA Button;
+enum TqPage : int {
+    kTqMainPage = 0,
+    kTqMenuPage = 1,            // "功能菜单"
+    kTqSyncParameterPage = 2,   // "同期参数"
+    kTqMatchingPage = 3,        // "均频均压参数"
+    kTqControlPage = 4,         // "控制参数"
+    kTqLimitsPage = 5,          // "越限参数"
+    kTqClosingTimePage = 6,     // "合闸时间检测"
 };
-// Every touch button of the screen with its page, in table order.
-extern const TqButtonRow kTqButtons[kTqButtonCount];
+
+// The touch buttons, by the id their press hands to the actions.
+enum TqButton : int {
+    kTqReset = 0,               // "复归"
+    kTqToMenu = 1,              // "功能菜单"
+    kTqMenuBack = 2,            // "功能菜单返回"
+    kTqToSyncParameters = 3,    // "同期参数"
+    kTqToMatching = 4,          // "均频均压参数"
+    kTqToControl = 5,           // "控制参数"
+    kTqToLimits = 6,            // "越限参数"
+    kTqSyncParametersBack = 7,  // "同期参数返回"
+    kTqToClosingTime = 8,       // "合闸时间"
+    kTqClosingTimeBack = 9,     // "合闸时间返回"
+    kTqClosingTimeCheck = 10,   // "合闸时间检测": the modelled breaker has no closing delay to measure
+    kTqMatchingBack = 11,       // "均频均压返回"
+    kTqControlBack = 12,        // "控制参数返回"
+    kTqLimitsBack = 13,         // "越限参数返回"
+};
+inline constexpr int kTqButtonCount = 14;
+
+// Every touch button of the screen with its page and the page it shows, in
+// table order.
+std::span<const ButtonRow> TqButtonRows();
 // Page carrying button id, or -1 for an id the screen does not have.
 int TqButtonPage(int id);
 
-// All seven pages, widgets bound to p's records. Also puts the synchroscope
-// record into its starting state (nothing drawn yet).
+// All seven pages, widgets bound to p's records.
 ScreenTables BuildTqTables(Plant& p);
 
 // --- synchroscope -----------------------------------------------------------
@@ -52,6 +78,11 @@ inline constexpr int kSyncScopePointerPenWidth = 5;
 inline constexpr RGB kSyncScopePointerColour{224, 255, 0};
 inline constexpr int kSyncScopeBarPenWidth = 2;
 inline constexpr RGB kSyncScopeBarColour{208, 216, 0};
+
+// The synchroscope's needle record: pivot (664, 236) in the synchroscope's
+// drawing space, full circle 0 .. 360, nothing drawn yet. The window keeps
+// it with its drawing and starts it afresh whenever it builds the main page.
+METERDATA MakeSyncScope();
 
 // One refresh of the synchroscope (main page only): decides whether the
 // needle moved by a degree or more since it was last drawn and, if so,

@@ -26,6 +26,20 @@ void DeviceWindow::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+ScreenHooks DeviceHooks(Plant& p, Device d)
+{
+    ScreenHooks h;
+    h.Page = &ShownPage(p, d);
+    h.ButtonAction = [&p, d](int id) { PressScreenButton(p, d, id); };
+    h.ReleaseAction = [&p, d](int id) { ReleaseScreenButton(p, d, id); };
+    h.ReleaseAll = [&p, d] { ReleaseScreenButton(p, d, -1); };
+    h.EditValue = [&p, d](int tag, double value) { EditValueField(p, d, tag, value); };
+    h.ClickChoice = [&p, d](int tag) { ClickChoiceField(p, d, tag); };
+    h.ClickPicture = [&p, d](int tag) { TogglePlate(p, d, tag); };
+    h.Clock = &p.ClockNow;
+    return h;
+}
+
 QString DefaultDataRoot()
 {
     return QCoreApplication::applicationDirPath();

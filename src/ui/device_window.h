@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "sim/screen_actions.h"
 #include "ui/screen_engine.h"
 
 namespace gl {
@@ -26,6 +27,12 @@ protected:
 private:
     DeviceScreen* screen_ = nullptr;
 };
+
+// The hooks that tie device d's screen to the model: the screen follows the
+// device's page, its buttons and fields act through the device's model
+// actions, its clock labels print the plant's clock. Every mouse-up ends the
+// keys the device holds, wherever the pointer went.
+ScreenHooks DeviceHooks(Plant& p, Device d);
 
 // The folder holding the installation's data ("图形/", "数据库/" ...): the
 // executable's folder.

@@ -4,7 +4,6 @@
 #include <QPen>
 #include <algorithm>
 
-#include "governor/buttons.h"
 #include "governor/screen_tables.h"
 
 namespace gl {
@@ -13,15 +12,9 @@ namespace {
 
 ScreenHooks GovernorHooks(Plant& p, std::function<void(DeviceScreen&)> needle)
 {
-    ScreenHooks h;
-    h.ButtonAction = [&p](int id) { TsButtonAction(p, id); };
-    h.ReleaseAction = [&p](int id) { TsReleaseAction(p, id); };
-    // Every mouse-up ends both keys, wherever the pointer went.
-    h.ReleaseAll = [&p] { TsReleaseAction(p, -1); };
-    h.RequestedPage = [&p] { return p.TsScreen.Page; };
+    ScreenHooks h = DeviceHooks(p, Device::Governor);
     h.ExtraDrawing = std::move(needle);
     h.ExtraDrawingBeforeClock = true;
-    h.Clock = &p.ClockNow;
     return h;
 }
 
@@ -35,8 +28,6 @@ TTSForm::TTSForm(Plant& p, QString dataRoot, QWidget* parent)
       needle_(TsSpeedNeedle())
 {
     setObjectName(QStringLiteral("TSForm"));
-    p_.TsScreen.Page = Screen().CurrentPage();
-    p_.GeneratorSpeed = 0.0;
 }
 
 void TTSForm::DrawNeedle(DeviceScreen& screen)
@@ -45,11 +36,7 @@ void TTSForm::DrawNeedle(DeviceScreen& screen)
     // A freshly built page carries no needle, however it was reached.
     if (screen.BuildCount() != buildsSeen_) {
         buildsSeen_ = screen.BuildCount();
-        needle_.LastValue = 65535.0;
-    }
-    if (p_.TsScreen.NeedleRedraw) {
-        needle_.LastValue = 65535.0;
-        p_.TsScreen.NeedleRedraw = false;
+        needle_.LastValue = kNeedleNeverDrawn;
     }
     if (!AdvanceNeedle(needle_, p_.GeneratorSpeed)) return;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The speed governor's window "调速装置": its two-page screen over the plant
-// state, the touch keys acting through the governor's button actions, and
-// the speed needle of the main page.
+// state, following the governor's page, its keys and fields acting through
+// the governor's model actions, and the speed needle of the main page (the
+// needle's record is the window's own drawing state).
 
 #include <QRect>
 

@@ -60,7 +60,7 @@ DeviceScreen::DeviceScreen(ScreenTables tables, ScreenHooks hooks, QString dataR
 {
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (!tables_.Pages.empty()) BuildPage(0);
+    if (!tables_.Pages.empty()) BuildPage(Page(DevicePage()) ? DevicePage() : 0);
     screenEnabled_ = true;
 }
 
@@ -239,13 +239,23 @@ void DeviceScreen::ClearPage(int page)
     if (page == 0 || (g && g->HasClock)) ClearClock();
 }
 
-void DeviceScreen::SwitchPage(int page)
+void DeviceScreen::FollowPage()
 {
-    if (!Page(page)) return;
+    const int want = DevicePage();
+    if (want == currentPage_ || !Page(want)) return;
     screenEnabled_ = false;
     ClearPage(currentPage_);
-    BuildPage(page);
+    BuildPage(want);
     // A switched page is live at once.
+    screenEnabled_ = true;
+}
+
+void DeviceScreen::RebuildPage()
+{
+    const int want = Page(DevicePage()) ? DevicePage() : currentPage_;
+    screenEnabled_ = false;
+    ClearPage(currentPage_);
+    BuildPage(want);
     screenEnabled_ = true;
 }
 
@@ -264,6 +274,7 @@ QLabel* DeviceScreen::StringLabel(int tag) const { return Find(strings_, tag); }
 void DeviceScreen::RefreshScreen()
 {
     if (!screenEnabled_) return;
+    FollowPage();
     for (GRAPHICGROUP& g : tables_.Pages) {
         for (COMBOBOXDATA& c : g.Choices) {
             if (!c.Bound || *c.Bound == c.Shown) continue;
@@ -318,15 +329,10 @@ int DeviceScreen::HitTest(int x, int y) const
 
 void DeviceScreen::RunButtonAction(int id)
 {
+    // No refresh may touch the page while the action runs or the page is rebuilt.
     screenEnabled_ = false;
     if (hooks_.ButtonAction) hooks_.ButtonAction(id);
-    if (hooks_.RequestedPage) {
-        const int want = hooks_.RequestedPage();
-        if (want != currentPage_ && Page(want)) {
-            ClearPage(currentPage_);
-            BuildPage(want);
-        }
-    }
+    FollowPage();
     screenEnabled_ = true;
 }
 
@@ -347,19 +353,19 @@ void DeviceScreen::ReleaseAt(int x, int y)
 void DeviceScreen::ClickChoice(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
-    if (!g || index < 0 || index >= static_cast<int>(g->Choices.size())) return;
-    COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
-    const int item = ChoiceClick(c);
-    if (item < 0) return;
-    if (QLabel* l = Find(choices_, c.Tag)) SetText(l, c.Items[static_cast<size_t>(item)]);
+    if (!g || index < 0 || index >= static_cast<int>(g->Choices.size()) || !hooks_.ClickChoice) return;
+    const COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
+    hooks_.ClickChoice(c.Tag);
+    if (QLabel* l = Find(choices_, c.Tag); l && c.Bound && ChoiceInRange(c, *c.Bound))
+        SetText(l, c.Items[static_cast<size_t>(*c.Bound)]);
 }
 
 void DeviceScreen::ClickValue(int index)
 {
     const int page = currentPage_;
     GRAPHICGROUP* g = Page(page);
-    if (!g || index < 0 || index >= static_cast<int>(g->Values.size())) return;
-    VALUEDATA& v = g->Values[static_cast<size_t>(index)];
+    if (!g || index < 0 || index >= static_cast<int>(g->Values.size()) || !hooks_.EditValue) return;
+    const VALUEDATA& v = g->Values[static_cast<size_t>(index)];
     std::optional<double> number;
     if (hooks_.AskNumber) {
         number = hooks_.AskNumber(v);
@@ -369,21 +375,20 @@ void DeviceScreen::ClickValue(int index)
         if (pad.Accepted()) number = pad.Result();
     }
     if (!number) return;
-    if (v.Bound) *v.Bound = *number;
-    // The page may have changed while the keypad was open; the field's label
-    // is then gone and the next build shows the stored number.
-    if (page == currentPage_)
-        if (QLabel* l = Find(values_, v.Tag)) SetText(l, ValueText(v, *number));
+    hooks_.EditValue(v.Tag, *number);
+    // The label shows what the device took. The page may have changed while
+    // the keypad was open; the field's label is then gone.
+    if (page == currentPage_ && v.Bound)
+        if (QLabel* l = Find(values_, v.Tag)) SetText(l, ValueText(v, *v.Bound));
 }
 
 void DeviceScreen::ClickPicture(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
-    if (!g || index < 0 || index >= static_cast<int>(g->Images.size())) return;
-    IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
-    if (!im.Bound) return;
-    *im.Bound = !*im.Bound;
-    if (QLabel* l = Find(images_, im.Tag)) SetPicture(l, im, *im.Bound);
+    if (!g || index < 0 || index >= static_cast<int>(g->Images.size()) || !hooks_.ClickPicture) return;
+    const IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
+    hooks_.ClickPicture(im.Tag);
+    if (QLabel* l = Find(images_, im.Tag); l && im.Bound) SetPicture(l, im, *im.Bound);
 }
 
 void DeviceScreen::RestoreBackground()

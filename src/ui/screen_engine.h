@@ -26,6 +26,10 @@ namespace gl {
 class DeviceScreen;
 
 struct ScreenHooks {
+    // The page the device shows, as the model keeps it. The screen builds it
+    // when it is created and follows it after every button action and at
+    // every refresh; it never changes it. Null: the screen stays on page 0.
+    const int* Page = nullptr;
     // Mouse-down on a touch button.
     std::function<void(int id)> ButtonAction;
     // Mouse-up on the glass, with the button under the pointer; empty when the
@@ -33,9 +37,12 @@ struct ScreenHooks {
     std::function<void(int id)> ReleaseAction;
     // Mouse-up anywhere on the glass, after ReleaseAction.
     std::function<void()> ReleaseAll;
-    // The page the device's state asks for after a button action; empty when
-    // only SwitchPage changes pages.
-    std::function<int()> RequestedPage;
+    // The model's field actions, by the field's tag: a number confirmed on
+    // the keypad of a value field, a click on a choice field, a click on a
+    // picture. A field whose action is empty takes no click.
+    std::function<void(int tag, double value)> EditValue;
+    std::function<void(int tag)> ClickChoice;
+    std::function<void(int tag)> ClickPicture;
     // Called at the end of BuildPage.
     std::function<void(int page)> PageBuilt;
     // The device's own drawing at every refresh (needle, synchroscope).
@@ -62,15 +69,21 @@ public:
     ScreenTables& Tables() { return tables_; }
     const ScreenTables& Tables() const { return tables_; }
     int PageCount() const { return static_cast<int>(tables_.Pages.size()); }
+    // The page on the glass: the device's page as of the last time the
+    // screen followed it.
     int CurrentPage() const { return currentPage_; }
     bool ScreenEnabled() const { return screenEnabled_; }
     void SetScreenEnabled(bool on) { screenEnabled_ = on; }
 
-    void BuildPage(int page);
-    void ClearPage(int page);
-    // Clears the current page and builds another one with the screen
-    // disabled, then enables it; ignored for a page the tables do not have.
-    void SwitchPage(int page);
+    // When the device shows another page than the glass: clears the glass's
+    // page and builds the device's with the screen disabled, then enables
+    // it. A page the tables do not have is not followed.
+    void FollowPage();
+    // Builds the device's page anew (every field shows its bound value
+    // again), and enables the screen.
+    void RebuildPage();
+    // Follows the device's page, then brings every widget up to date; does
+    // nothing while the screen is disabled.
     void RefreshScreen();
 
     int HitTest(int x, int y) const;
@@ -132,6 +145,9 @@ private:
     };
 
     GRAPHICGROUP* Page(int page);
+    int DevicePage() const { return hooks_.Page ? *hooks_.Page : 0; }
+    void BuildPage(int page);
+    void ClearPage(int page);
     QLabel* MakeLabel(const std::string& font, int size, const RGB& color, int top, int left);
     void SetText(QLabel* label, const std::string& text);
     void SetPicture(QLabel* label, const IMAGEDATA& image, bool on);

@@ -10,15 +10,15 @@ TEST(GovernorButtons, ExactlyTheSevenIdsExist)
     for (int id = -2; id <= 9; ++id) EXPECT_EQ(TsButtonExists(id), id >= 0 && id <= 6) << id;
 }
 
-TEST(GovernorButtons, PageSwitchesAndNeedleRedraw)
+TEST(GovernorButtons, PageSwitches)
 {
     Plant p;
+    p.TsRun.Running = 1;
     TsButtonAction(p, 0);
     EXPECT_EQ(p.TsScreen.Page, 1);
-    EXPECT_FALSE(p.TsScreen.NeedleRedraw);
     TsButtonAction(p, 6);
     EXPECT_EQ(p.TsScreen.Page, 0);
-    EXPECT_TRUE(p.TsScreen.NeedleRedraw);
+    EXPECT_FALSE(p.TsRun.OneKeyStart || p.TsRun.Raise || p.TsRun.Lower) << "a page key only shows its page";
 }
 
 TEST(GovernorButtons, InertButtonsChangeNothing)
@@ -32,7 +32,6 @@ TEST(GovernorButtons, InertButtonsChangeNothing)
         EXPECT_TRUE(p.TsRun.OneKeyStart) << id;
         EXPECT_FALSE(p.TsRun.Raise || p.TsRun.Lower) << id;
         EXPECT_EQ(p.TsScreen.Page, 1) << id;
-        EXPECT_FALSE(p.TsScreen.NeedleRedraw) << id;
     }
 }
 
@@ -102,6 +101,5 @@ TEST(GovernorButtons, AKeyActsOnlyOnThePageThatCarriesIt)
         TsButtonAction(p, c.Id);
         EXPECT_EQ(p.TsScreen.Page, c.OtherPage) << c.Id;
         EXPECT_FALSE(p.TsRun.OneKeyStart || p.TsRun.Raise || p.TsRun.Lower) << c.Id;
-        EXPECT_FALSE(p.TsScreen.NeedleRedraw) << c.Id;
     }
 }

@@ -55,7 +55,6 @@ TEST(BhButtons, EachButtonLeadsToItsPage)
         std::map<std::string, std::string> before = Snapshot(p);
         BhButtonAction(p, c.id);
         EXPECT_EQ(p.BhScreen.Page, c.to) << "button " << c.id;
-        EXPECT_TRUE(p.BhScreen.ScreenEnabled) << "button " << c.id;
         before["BhScreen.Page"] = std::to_string(c.to);
         EXPECT_EQ(Snapshot(p), before) << "button " << c.id << " changed more than the page";
     }
@@ -83,16 +82,6 @@ TEST(BhButtons, AButtonActsOnlyOnThePageThatCarriesIt)
             const int expected = page == home && BhButtonTargetPage(id) >= 0 ? BhButtonTargetPage(id) : page;
             EXPECT_EQ(p.BhScreen.Page, expected) << "button " << id << " pressed on page " << page;
         }
-    }
-}
-
-TEST(BhButtons, EveryActionEndsWithTheRefreshAllowed)
-{
-    for (int id = 0; id < kBhButtonCount; ++id) {
-        Plant p = EditedPlant(BhButtonPage(id));
-        p.BhScreen.ScreenEnabled = false;
-        BhButtonAction(p, id);
-        EXPECT_TRUE(p.BhScreen.ScreenEnabled) << "button " << id;
     }
 }
 

@@ -170,7 +170,6 @@ TEST(BhSettings, MeasureReportAndScreenAreRegistered)
         {"T_BHREPORT.I2", &p.BhReport.I2},
         {"T_BHREPORT.Text", &p.BhReport.Text},
         {"BhScreen.Page", &p.BhScreen.Page},
-        {"BhScreen.ScreenEnabled", &p.BhScreen.ScreenEnabled},
     };
     for (const Case& c : cases) {
         const QuantityRef* q = r.Find(c.name);
@@ -189,7 +188,6 @@ TEST(BhSettings, StartZeroedWithTheScreenOnTheMainPage)
     EXPECT_EQ(p.BhReport.I2, 0.0);
     EXPECT_TRUE(p.BhReport.Text.empty());
     EXPECT_EQ(p.BhScreen.Page, 0);
-    EXPECT_TRUE(p.BhScreen.ScreenEnabled);
 }
 
 TEST(BhSettings, ScreenTablesAgreeWithTheSettingsTable)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct KeyCase {
     bool Accepted;
     double Result;
 };
+
+// Named in test output by the case's name, not by its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
 
 class KeypadRules : public ::testing::TestWithParam<KeyCase> {};
 
@@ -85,6 +90,25 @@ TEST(KeypadRulesBound, SignAndPointStillWorkAtFullLength)
     PressKey(s, K::Ok);
     EXPECT_TRUE(std::isfinite(s.Result));
     EXPECT_DOUBLE_EQ(s.Result, -888888888888888.0);
+}
+
+TEST(KeypadReach, WhatAnEntryCanHoldAndNoMore)
+{
+    // The longest entry the keys build is the largest number an edit from
+    // elsewhere may bring.
+    KeypadState s;
+    for (size_t i = 0; i < kKeypadMaxDigits + 2; ++i) PressKey(s, K::Digit9);
+    PressKey(s, K::Sign);
+    PressKey(s, K::Ok);
+    EXPECT_EQ(s.Result, -kKeypadLargestEntry);
+    EXPECT_TRUE(KeypadCanEnter(kKeypadLargestEntry));
+    EXPECT_TRUE(KeypadCanEnter(-kKeypadLargestEntry));
+    EXPECT_TRUE(KeypadCanEnter(0.0));
+    EXPECT_TRUE(KeypadCanEnter(0.07));
+    EXPECT_FALSE(KeypadCanEnter(kKeypadLargestEntry + 1.0));
+    EXPECT_FALSE(KeypadCanEnter(-1e300));
+    EXPECT_FALSE(KeypadCanEnter(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(KeypadCanEnter(std::numeric_limits<double>::quiet_NaN()));
 }
 
 }  // namespace

@@ -66,32 +66,43 @@ TEST(ChoiceClick, OwnCounterIgnoresTheBoundValue)
 {
     // After start-up the first click selects item 1 whatever the field shows.
     int bound = 1;
-    COMBOBOXDATA c = Choice({"开环", "闭环"}, &bound);
-    EXPECT_EQ(ChoiceClick(c), 1);
+    int cursor = 0;
+    const COMBOBOXDATA c = Choice({"开环", "闭环"}, &bound);
+    EXPECT_EQ(ChoiceClick(c, cursor), 1);
     EXPECT_EQ(bound, 1);
-    EXPECT_EQ(ChoiceClick(c), 0);
+    EXPECT_EQ(ChoiceClick(c, cursor), 0);
     EXPECT_EQ(bound, 0);
+    EXPECT_EQ(cursor, 0);
 
     // A value changed elsewhere is not taken into account.
     int other = 0;
-    COMBOBOXDATA three = Choice({"手动", "半自动", "自动"}, &other);
-    ChoiceClick(three);  // 1
+    int threeCursor = 0;
+    const COMBOBOXDATA three = Choice({"手动", "半自动", "自动"}, &other);
+    ChoiceClick(three, threeCursor);  // 1
     other = 0;
-    EXPECT_EQ(ChoiceClick(three), 2);
+    EXPECT_EQ(ChoiceClick(three, threeCursor), 2);
     EXPECT_EQ(other, 2);
-    EXPECT_EQ(ChoiceClick(three), 0);
+    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
+
+    // A counter out of range (a field whose items shrank) starts over.
+    threeCursor = 7;
+    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
+    threeCursor = -3;
+    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
 }
 
 TEST(ChoiceClick, FieldWithoutItemsDoesNothing)
 {
     int bound = 4;
-    COMBOBOXDATA c = Choice({}, &bound);
-    EXPECT_EQ(ChoiceClick(c), -1);
+    int cursor = 0;
+    const COMBOBOXDATA c = Choice({}, &bound);
+    EXPECT_EQ(ChoiceClick(c, cursor), -1);
     EXPECT_EQ(bound, 4);
+    EXPECT_EQ(cursor, 0);
     // A count larger than the texts it carries is cut to the texts.
     COMBOBOXDATA lying = Choice({"a"}, &bound);
     lying.ItemCount = 3;
-    EXPECT_EQ(ChoiceClick(lying), 0);
+    EXPECT_EQ(ChoiceClick(lying, cursor), 0);
     EXPECT_EQ(bound, 0);
 }
 
@@ -120,6 +131,123 @@ TEST(ValueText, DecimalsOfTheField)
         v.Decimals = c.Decimals;
         EXPECT_EQ(ValueText(v, c.X), c.Text);
     }
+}
+
+TEST(ButtonRows, FoundByIdAndPlacedOnTheirPagesInRowOrder)
+{
+    const ButtonRow rows[] = {
+        {1, 0, Button(0, 699, 39, 100, 6)},
+        {0, kNoPageChange, Button(10, 10, 10, 10, 2)},
+        {0, 1, Button(50, 10, 10, 10, 0)},
+        {5, kNoPageChange, Button(0, 0, 5, 5, 9)},  // a page the tables do not have
+    };
+    ASSERT_NE(FindButtonRow(rows, 0), nullptr);
+    EXPECT_EQ(FindButtonRow(rows, 0)->TargetPage, 1);
+    EXPECT_EQ(FindButtonRow(rows, 6)->Page, 1);
+    EXPECT_EQ(FindButtonRow(rows, 3), nullptr);
+    EXPECT_EQ(FindButtonRow(rows, -1), nullptr);
+
+    ScreenTables t;
+    t.Pages.resize(2);
+    PlaceButtons(t, rows);
+    ASSERT_EQ(t.Pages[0].Buttons.size(), 2u);
+    EXPECT_EQ(t.Pages[0].Buttons[0].Id, 2);
+    EXPECT_EQ(t.Pages[0].Buttons[1].Id, 0);
+    ASSERT_EQ(t.Pages[1].Buttons.size(), 1u);
+    EXPECT_EQ(t.Pages[1].Buttons[0].Id, 6);
+}
+
+// A two-page screen with one field of each kind per page.
+struct Fields {
+    double Shown = 1.0, Setting = 2.0;
+    int Mode = 0, Display = 0;
+    bool Plate = false, Lamp = false;
+    int Cursors[4] = {};
+    ScreenTables T;
+
+    Fields()
+    {
+        T.Pages.resize(2);
+        VALUEDATA shown;
+        shown.Tag = 0;
+        shown.Bound = &Shown;
+        VALUEDATA setting = shown;
+        setting.Tag = 1;
+        setting.Editable = true;
+        setting.Bound = &Setting;
+        T.Pages[0].Values = {shown};
+        T.Pages[1].Values = {setting};
+        COMBOBOXDATA display = Choice({"a", "b", "c"}, &Display);
+        display.Tag = 0;
+        COMBOBOXDATA mode = Choice({"a", "b", "c"}, &Mode);
+        mode.Tag = 3;
+        mode.Clickable = true;
+        T.Pages[0].Choices = {display};
+        T.Pages[1].Choices = {mode};
+        IMAGEDATA lamp;
+        lamp.Tag = 0;
+        lamp.Bound = &Lamp;
+        IMAGEDATA plate = lamp;
+        plate.Tag = 1;
+        plate.Clickable = true;
+        plate.Bound = &Plate;
+        T.Pages[0].Images = {lamp};
+        T.Pages[1].Images = {plate};
+    }
+};
+
+TEST(FieldActions, ValueEditsReachOnlyEditableFieldsOfThePageShown)
+{
+    Fields f;
+    EXPECT_EQ(EditValueOnScreen(f.T, 0, 1, 5.0), FieldAction::NotOnPage);
+    EXPECT_EQ(f.Setting, 2.0);
+    EXPECT_EQ(EditValueOnScreen(f.T, 1, 1, 5.0), FieldAction::Done);
+    EXPECT_EQ(f.Setting, 5.0);
+    EXPECT_EQ(EditValueOnScreen(f.T, 0, 0, 5.0), FieldAction::NotEditable);
+    EXPECT_EQ(f.Shown, 1.0);
+    EXPECT_EQ(EditValueOnScreen(f.T, 1, 2, 5.0), FieldAction::NoSuchField);
+    EXPECT_EQ(EditValueOnScreen(f.T, 1, 1, 1e16), FieldAction::OutOfReach);
+    EXPECT_EQ(f.Setting, 5.0);
+    // What the field's use is does not depend on the page: a command can be
+    // checked before it runs.
+    EXPECT_EQ(ValueEditUse(f.T, 1, 5.0), FieldAction::Done);
+    EXPECT_EQ(ValueEditUse(f.T, 0, 5.0), FieldAction::NotEditable);
+    EXPECT_EQ(ValueEditUse(f.T, 0, 1e16), FieldAction::NotEditable) << "a field that only shows says so first";
+    EXPECT_EQ(ValueEditUse(f.T, 7, 1e16), FieldAction::NoSuchField);
+}
+
+TEST(FieldActions, ChoiceClicksStepTheFieldsCounterOnItsPage)
+{
+    Fields f;
+    f.Mode = 2;
+    EXPECT_EQ(ClickChoiceOnScreen(f.T, 0, 3, f.Cursors), FieldAction::NotOnPage);
+    EXPECT_EQ(f.Cursors[3], 0);
+    EXPECT_EQ(f.Mode, 2);
+    EXPECT_EQ(ClickChoiceOnScreen(f.T, 1, 3, f.Cursors), FieldAction::Done);
+    EXPECT_EQ(f.Mode, 1);
+    EXPECT_EQ(f.Cursors[3], 1);
+    EXPECT_EQ(ClickChoiceOnScreen(f.T, 0, 0, f.Cursors), FieldAction::NotEditable);
+    EXPECT_EQ(f.Display, 0);
+    EXPECT_EQ(f.Cursors[0], 0);
+    // A counter store too short for the tag: the field cannot be clicked.
+    EXPECT_EQ(ClickChoiceOnScreen(f.T, 1, 3, std::span<int>(f.Cursors, 3)), FieldAction::NoSuchField);
+    EXPECT_EQ(f.Mode, 1);
+    EXPECT_EQ(ChoiceClickUse(f.T, 3), FieldAction::Done);
+    EXPECT_EQ(ChoiceClickUse(f.T, 9), FieldAction::NoSuchField);
+}
+
+TEST(FieldActions, PictureClicksFlipPlatesOfThePageShown)
+{
+    Fields f;
+    EXPECT_EQ(TogglePictureOnScreen(f.T, 0, 1), FieldAction::NotOnPage);
+    EXPECT_FALSE(f.Plate);
+    EXPECT_EQ(TogglePictureOnScreen(f.T, 1, 1), FieldAction::Done);
+    EXPECT_TRUE(f.Plate);
+    EXPECT_EQ(TogglePictureOnScreen(f.T, 1, 1), FieldAction::Done);
+    EXPECT_FALSE(f.Plate);
+    EXPECT_EQ(TogglePictureOnScreen(f.T, 0, 0), FieldAction::NotEditable);
+    EXPECT_FALSE(f.Lamp);
+    EXPECT_EQ(PictureClickUse(f.T, 2), FieldAction::NoSuchField);
 }
 
 }  // namespace

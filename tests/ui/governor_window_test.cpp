@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "sim/factory_settings.h"
+#include "sim/quantity_names.h"
+#include "sim/screen_actions.h"
 #include "sim/simulation.h"
 #include "governor/screen_tables.h"
 #include "ui/artwork.h"
@@ -96,12 +101,48 @@ TEST_F(GovernorWindow, WindowIsTheGovernorsFixedScreen)
     EXPECT_EQ(Screen().CurrentPage(), 1) << "closing only hides the window";
 }
 
+// Every named quantity as text.
+std::map<std::string, std::string> Snapshot(Plant& p)
+{
+    QuantityRegistry r = BuildRegistry(p);
+    std::map<std::string, std::string> values;
+    for (const std::string& n : r.Names()) values[n] = FormatQuantity(*r.Find(n));
+    return values;
+}
+
+TEST_F(GovernorWindow, CreatingTheWindowWritesNoQuantity)
+{
+    p_->GeneratorSpeed = 733.0;
+    p_->TsScreen.Page = 1;
+    const auto before = Snapshot(*p_);
+    TTSForm another(*p_, ArtworkRoot());
+    EXPECT_EQ(Snapshot(*p_), before);
+    EXPECT_EQ(another.Screen().CurrentPage(), 1) << "the window shows the page the governor shows";
+}
+
+// The page has one record, the governor's: a press made by a script moves
+// the window to the new page at its next refresh, and back.
+TEST_F(GovernorWindow, FollowsAPageChangedWithoutIt)
+{
+    PressScreenButton(*p_, Device::Governor, kTsToParameters);
+    EXPECT_EQ(Screen().CurrentPage(), 0);
+    form_->RefreshScreen();
+    EXPECT_EQ(Screen().CurrentPage(), 1);
+    ASSERT_NE(Screen().ValueLabel(4), nullptr);
+    PressScreenButton(*p_, Device::Governor, kTsBackToMain);
+    form_->RefreshScreen();
+    EXPECT_EQ(Screen().CurrentPage(), 0);
+    EXPECT_EQ(form_->NeedleDrawings(), 1) << "the rebuilt main page gets its needle";
+}
+
 struct ButtonCase {
     const char* Name;
     int Id;
     std::function<void(Plant&)> Before;
     std::function<void(const Plant&, int page)> Check;
 };
+// Named in test output by the case's name, not by its bytes.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.Name; }
 
 class GovernorButtons : public GovernorWindow, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -232,6 +273,7 @@ TEST_F(GovernorWindow, RunModeFieldFirstClickSelectsClosedLoop)
     ASSERT_NE(mode, nullptr);
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(p_->TsParam.RunMode, 1);
+    EXPECT_EQ(p_->TsScreen.ChoiceCursor[4], 1) << "the field's click counter is the plant's";
     EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "闭环");
     QTest::mouseClick(Screen().ChoiceLabel(4), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(p_->TsParam.RunMode, 0);
@@ -265,6 +307,7 @@ struct NeedleCase {
     double Speed;
     double AngleDegrees;
 };
+void PrintTo(const NeedleCase& c, std::ostream* os) { *os << c.Speed << " r/min"; }
 
 class GovernorNeedle : public GovernorWindow, public ::testing::WithParamInterface<NeedleCase> {};
 

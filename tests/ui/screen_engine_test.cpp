@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/screen_rules.h"
 #include "ui/keypad_dialog.h"
 #include "qt_app.h"
 
@@ -30,7 +31,8 @@ struct Model {
     bool Lamp = true;
     std::string Alarm = "正常";
     DATETIME Clock;
-    int RequestedPage = 0;
+    int Page = 0;           // the page the device shows
+    int Cursors[3] = {};    // click counters of the choice fields, by tag
 };
 
 ScreenTables MakeTables(Model& m)
@@ -164,12 +166,20 @@ protected:
         ScreenHooks h;
         h.ButtonAction = [this](int id) {
             log_.push_back("down " + std::to_string(id) + (screen_->ScreenEnabled() ? " enabled" : " disabled"));
-            if (id == 11) m_.RequestedPage = 1;
-            if (id == 12) m_.RequestedPage = 0;
+            if (id == 11) m_.Page = 1;
+            if (id == 12) m_.Page = 0;
         };
         h.ReleaseAction = [this](int id) { log_.push_back("up " + std::to_string(id)); };
         h.ReleaseAll = [this] { log_.push_back("all"); };
-        h.RequestedPage = [this] { return m_.RequestedPage; };
+        // The test's device takes its field actions by the screen rules, on
+        // tables of its own, as a device does.
+        h.Page = &m_.Page;
+        h.EditValue = [this](int tag, double v) {
+            log_.push_back("edit " + std::to_string(tag));
+            EditValueOnScreen(model_, m_.Page, tag, v);
+        };
+        h.ClickChoice = [this](int tag) { ClickChoiceOnScreen(model_, m_.Page, tag, m_.Cursors); };
+        h.ClickPicture = [this](int tag) { TogglePictureOnScreen(model_, m_.Page, tag); };
         h.Clock = &m_.Clock;
         screen_ = std::make_unique<DeviceScreen>(MakeTables(m_), std::move(h), root_.path());
         screen_->show();
@@ -181,6 +191,7 @@ protected:
 
     QTemporaryDir root_;
     Model m_;
+    ScreenTables model_ = MakeTables(m_);
     std::vector<std::string> log_;
     std::unique_ptr<DeviceScreen> screen_;
 };
@@ -234,7 +245,7 @@ TEST_F(ScreenEngine, RefreshTouchesOnlyWhatChanged)
 TEST_F(ScreenEngine, OutOfRangeChoiceWaitsUntilBackInRange)
 {
     m_.Code = 5;
-    screen_->SwitchPage(0);
+    screen_->RebuildPage();
     EXPECT_EQ(Text(screen_->ChoiceLabel(1)), " ");
     screen_->ChoiceLabel(1)->setText(QStringLiteral("#"));
     screen_->RefreshScreen();
@@ -293,7 +304,9 @@ TEST_F(ScreenEngine, RefreshWaitsWhileTheScreenIsDisabled)
 
     // A page switch ends with the screen enabled, whatever it was before.
     screen_->SetScreenEnabled(false);
-    screen_->SwitchPage(1);
+    m_.Page = 1;
+    screen_->FollowPage();
+    EXPECT_EQ(screen_->CurrentPage(), 1);
     EXPECT_TRUE(screen_->ScreenEnabled());
     m_.C = 2.5;
     screen_->RefreshScreen();
@@ -315,7 +328,7 @@ TEST_F(ScreenEngine, ChoiceClickStepsItsOwnCounter)
     // Neither is a right-button click a click.
     QTest::mouseClick(screen_->ChoiceLabel(0), Qt::RightButton, {}, QPoint(3, 3));
     EXPECT_EQ(m_.Mode, 0);
-    EXPECT_EQ(screen_->Tables().Pages[0].Choices[0].Cursor, 0);
+    EXPECT_EQ(m_.Cursors[0], 0);
 }
 
 TEST_F(ScreenEngine, PictureClickTogglesFlagAndPicture)
@@ -402,18 +415,68 @@ TEST_F(ScreenEngine, ModalKeypadLetsTimersRunAndItsNumberLands)
     EXPECT_EQ(Text(screen_->ValueLabel(0)), "7.2");
 }
 
-TEST_F(ScreenEngine, EditFinishedAfterThePageChangedLandsInTheSetting)
+// The number goes to the device with the field's tag; the device decides.
+// Here the page went away while the keypad was open, so the field is out of
+// the device's reach and the label that is gone is not touched.
+TEST_F(ScreenEngine, EditFinishedAfterThePageChangedGoesToTheDevice)
 {
     screen_->SetAskNumber([this](const VALUEDATA&) {
-        screen_->SwitchPage(1);  // the page went away while the keypad was open
+        m_.Page = 1;
+        screen_->FollowPage();
         return std::optional<double>(8.0);
     });
     screen_->ClickValue(0);
-    EXPECT_DOUBLE_EQ(m_.A, 8.0);
+    EXPECT_EQ(log_, std::vector<std::string>{"edit 0"});
+    EXPECT_DOUBLE_EQ(m_.A, 1.25);
     EXPECT_EQ(screen_->CurrentPage(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    screen_->SwitchPage(0);
-    EXPECT_EQ(Text(screen_->ValueLabel(0)), "8.0");
+    m_.Page = 0;
+    screen_->FollowPage();
+    EXPECT_EQ(Text(screen_->ValueLabel(0)), "1.3");
+}
+
+// The device's page has one record, the model's: the screen is built on it
+// and follows it, whoever changed it.
+TEST_F(ScreenEngine, FollowsTheDevicesPageAtEveryRefresh)
+{
+    m_.Page = 1;  // e.g. a script's button press
+    EXPECT_EQ(screen_->CurrentPage(), 0) << "until the next refresh";
+    screen_->RefreshScreen();
+    EXPECT_EQ(screen_->CurrentPage(), 1);
+    EXPECT_NE(screen_->ValueLabel(2), nullptr);
+    EXPECT_EQ(screen_->ValueLabel(0), nullptr);
+
+    // A page the tables do not have is not followed.
+    m_.Page = 7;
+    screen_->RefreshScreen();
+    EXPECT_EQ(screen_->CurrentPage(), 1);
+    EXPECT_NE(screen_->ValueLabel(2), nullptr);
+}
+
+TEST(ScreenEngineCreation, BuildsThePageTheDeviceShows)
+{
+    test::EnsureApplication();
+    Model m;
+    m.Page = 1;
+    ScreenHooks h;
+    h.Page = &m.Page;
+    DeviceScreen screen(MakeTables(m), std::move(h), QStringLiteral("/nonexistent"));
+    EXPECT_EQ(screen.CurrentPage(), 1);
+    EXPECT_NE(screen.ValueLabel(2), nullptr);
+    EXPECT_EQ(m.Page, 1);
+
+    // Without the device's field actions a click edits nothing, and no
+    // keypad opens.
+    bool asked = false;
+    screen.SetAskNumber([&asked](const VALUEDATA&) {
+        asked = true;
+        return std::optional<double>(9.0);
+    });
+    screen.ClickValue(0);
+    screen.ClickChoice(0);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(m.C, 7.0);
+    EXPECT_EQ(m.Mode, 1);
 }
 
 // The device's own drawing runs after the fields are brought up to date, and
