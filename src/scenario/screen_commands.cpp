@@ -70,38 +70,33 @@ void RefuseUnusable(FieldAction use, const std::string& device, const char* kind
 
 void AddScreenCommands(ScenarioRunner& runner)
 {
-    runner.AddCommand("screen-edit", {
-        [](ScenarioRunner& r, const Args& a) {
-            NeedArgs(a, 3, "screen-edit DEVICE TAG VALUE");
-            const Device d = ParseDevice(a[0]);
-            const int tag = ParseTag(a[1]);
-            const double value = ParseValue(a[2]);
-            ScreenTables t = BuildScreenTables(r.State(), d);
-            RefuseUnusable(ValueEditUse(t, tag, value), a[0], "value field", a[1], a[2]);
-        },
-        [](ScenarioRunner& r, const Args& a) {
-            EditValueField(r.State(), ParseDevice(a[0]), ParseTag(a[1]), ParseValue(a[2]));
-        }});
+    runner.AddCommand("screen-edit", [](ScenarioRunner& r, const Args& a) -> ScenarioAction {
+        NeedArgs(a, 3, "screen-edit DEVICE TAG VALUE");
+        const Device d = ParseDevice(a[0]);
+        const int tag = ParseTag(a[1]);
+        const double value = ParseValue(a[2]);
+        ScreenTables tables = BuildScreenTables(r.State(), d);
+        RefuseUnusable(ValueEditUse(tables, tag, value), a[0], "value field", a[1], a[2]);
+        return [d, tag, value](ScenarioRunner& run) { EditValueField(run.State(), d, tag, value); };
+    });
 
-    runner.AddCommand("screen-choice", {
-        [](ScenarioRunner& r, const Args& a) {
-            NeedArgs(a, 2, "screen-choice DEVICE TAG");
-            const Device d = ParseDevice(a[0]);
-            const int tag = ParseTag(a[1]);
-            ScreenTables t = BuildScreenTables(r.State(), d);
-            RefuseUnusable(ChoiceClickUse(t, tag), a[0], "choice field", a[1]);
-        },
-        [](ScenarioRunner& r, const Args& a) { ClickChoiceField(r.State(), ParseDevice(a[0]), ParseTag(a[1])); }});
+    runner.AddCommand("screen-choice", [](ScenarioRunner& r, const Args& a) -> ScenarioAction {
+        NeedArgs(a, 2, "screen-choice DEVICE TAG");
+        const Device d = ParseDevice(a[0]);
+        const int tag = ParseTag(a[1]);
+        ScreenTables tables = BuildScreenTables(r.State(), d);
+        RefuseUnusable(ChoiceClickUse(tables, tag), a[0], "choice field", a[1]);
+        return [d, tag](ScenarioRunner& run) { ClickChoiceField(run.State(), d, tag); };
+    });
 
-    runner.AddCommand("screen-plate", {
-        [](ScenarioRunner& r, const Args& a) {
-            NeedArgs(a, 2, "screen-plate DEVICE TAG");
-            const Device d = ParseDevice(a[0]);
-            const int tag = ParseTag(a[1]);
-            ScreenTables t = BuildScreenTables(r.State(), d);
-            RefuseUnusable(PictureClickUse(t, tag), a[0], "plate", a[1]);
-        },
-        [](ScenarioRunner& r, const Args& a) { TogglePlate(r.State(), ParseDevice(a[0]), ParseTag(a[1])); }});
+    runner.AddCommand("screen-plate", [](ScenarioRunner& r, const Args& a) -> ScenarioAction {
+        NeedArgs(a, 2, "screen-plate DEVICE TAG");
+        const Device d = ParseDevice(a[0]);
+        const int tag = ParseTag(a[1]);
+        ScreenTables tables = BuildScreenTables(r.State(), d);
+        RefuseUnusable(PictureClickUse(tables, tag), a[0], "plate", a[1]);
+        return [d, tag](ScenarioRunner& run) { TogglePlate(run.State(), d, tag); };
+    });
 }
 
 }  // namespace gl
