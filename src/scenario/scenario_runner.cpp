@@ -9,16 +9,13 @@
 #include <ostream>
 #include <sstream>
 
-#include "sim/factory_settings.h"
-#include "sim/quantity_names.h"
-#include "sim/simulation.h"
-#include "excitation/buttons.h"
-#include "governor/buttons.h"
 #include "desk/actions.h"
 #include "plant/loads.h"
-#include "protection/buttons.h"
 #include "scenario/screen_commands.h"
-#include "synchronizer/buttons.h"
+#include "sim/factory_settings.h"
+#include "sim/quantity_names.h"
+#include "sim/screen_actions.h"
+#include "sim/simulation.h"
 #include "synchronizer/control.h"
 
 namespace gl {
@@ -387,43 +384,29 @@ ScenarioAction ParseSettings(ScenarioRunner&, const Args& a)
     Malformed("unknown settings action " + QuotedWord(a[0]));
 }
 
-struct Device {
-    const char* Name;
-    bool (*Exists)(int);
-    void (*Press)(Plant&, int);
-    void (*Release)(Plant&, int);
-};
-
-constexpr Device kDevices[] = {
-    {"governor", TsButtonExists, TsButtonAction, TsReleaseAction},
-    {"excitation", LcButtonExists, LcButtonAction, LcReleaseAction},
-    {"synchronizer", TqButtonExists, TqButtonAction, TqReleaseAction},
-    {"protection", BhButtonExists, BhButtonAction, BhReleaseAction},
-};
-
 // "screen|screen-release DEVICE ID": the device and the button id.
-std::pair<const Device*, int> ParseScreenButton(const Args& a)
+std::pair<Device, int> ParseScreenButton(const Args& a)
 {
     NeedArgs(a, 2, 2, "screen|screen-release DEVICE ID");
-    const Device* device = nullptr;
-    for (const Device& d : kDevices)
-        if (a[0] == d.Name) device = &d;
+    const std::optional<Device> device = FindDevice(a[0]);
     if (!device)
         Malformed("unknown device " + QuotedWord(a[0]) + " (governor, excitation, synchronizer, protection)");
     const uint64_t id = ParseCount(a[1], "button id");
-    if (id > 10000 || !device->Exists(static_cast<int>(id)))
+    if (id > 10000 || !ScreenButtonExists(*device, static_cast<int>(id)))
         Malformed("the " + a[0] + " screen has no button " + QuotedWord(a[1]));
-    return {device, static_cast<int>(id)};
+    return {*device, static_cast<int>(id)};
 }
 
 ScenarioAction ParseScreen(ScenarioRunner&, const Args& a)
 {
-    return [button = ParseScreenButton(a)](ScenarioRunner& r) { button.first->Press(r.State(), button.second); };
+    return [button = ParseScreenButton(a)](ScenarioRunner& r) { PressScreenButton(r.State(), button.first, button.second); };
 }
 
 ScenarioAction ParseScreenRelease(ScenarioRunner&, const Args& a)
 {
-    return [button = ParseScreenButton(a)](ScenarioRunner& r) { button.first->Release(r.State(), button.second); };
+    return [button = ParseScreenButton(a)](ScenarioRunner& r) {
+        ReleaseScreenButton(r.State(), button.first, button.second);
+    };
 }
 
 struct Builtin {
