@@ -3,8 +3,7 @@
 #   -DGENSETLAB_SANITIZE=address   AddressSanitizer + UndefinedBehaviorSanitizer
 #   -DGENSETLAB_SANITIZE=thread    ThreadSanitizer
 # (ON is taken as address.) Leaks inside system libraries are suppressed by
-# tests/sanitizers/lsan.supp, data races inside them by tsan.supp; scripts/test
-# points the runtimes at these files.
+# tests/sanitizers/lsan.supp; scripts/test points the leak checker at it.
 set(GENSETLAB_SANITIZE "" CACHE STRING "Sanitizers: empty, address or thread")
 set_property(CACHE GENSETLAB_SANITIZE PROPERTY STRINGS "" address thread)
 
