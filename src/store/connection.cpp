@@ -34,22 +34,24 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(name_);
 }
 
-Transaction::Transaction(QSqlDatabase& db) : db_(db)
+Transaction::Transaction(QSqlDatabase& db, TransactionKind kind) : db_(db)
 {
-    pending_ = db_.transaction();
-    started_ = pending_ ? StoreResult::Done() : StoreResult::Failed(ErrorText(db_));
+    started_ = Exec(db_, kind == TransactionKind::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    pending_ = started_.Ok;
 }
 
 Transaction::~Transaction()
 {
-    if (pending_) db_.rollback();
+    // After some failures (a full disk) the engine has rolled back already
+    // and this one fails harmlessly.
+    if (pending_) Exec(db_, QStringLiteral("ROLLBACK"));
 }
 
 StoreResult Transaction::Commit()
 {
-    if (!db_.commit()) return StoreResult::Failed(ErrorText(db_));
-    pending_ = false;
-    return StoreResult::Done();
+    StoreResult committed = Exec(db_, QStringLiteral("COMMIT"));
+    if (committed.Ok) pending_ = false;
+    return committed;
 }
 
 namespace {
@@ -64,11 +66,15 @@ constexpr EngineFailure kEngineFailures[] = {
     {3, "没有访问权限"},          // SQLITE_PERM
     {5, "数据库正被其他程序使用"},  // SQLITE_BUSY
     {6, "数据库已被锁定"},        // SQLITE_LOCKED
+    {7, "内存不足"},              // SQLITE_NOMEM
     {8, "数据库为只读"},          // SQLITE_READONLY
     {10, "磁盘读写出错"},         // SQLITE_IOERR
     {11, "数据库文件已损坏"},      // SQLITE_CORRUPT
     {13, "磁盘已满"},             // SQLITE_FULL
     {14, "无法打开数据库文件"},    // SQLITE_CANTOPEN
+    {18, "数据过大"},             // SQLITE_TOOBIG
+    {19, "违反数据约束"},          // SQLITE_CONSTRAINT
+    {22, "文件过大"},             // SQLITE_NOLFS
     {26, "不是数据库文件"},        // SQLITE_NOTADB
 };
 

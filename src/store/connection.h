@@ -16,9 +16,14 @@
 
 namespace gl::store {
 
+// How long a store operation waits for a file another connection is writing
+// before it gives up: long enough for a queue of writers (a class of
+// students recording into one data root) to take their turns.
+inline constexpr int kStoreBusyTimeoutMs = 10000;
+
 struct ConnectionOptions {
-    bool ReadOnly = false;                     // the file is only read (QSQLITE_OPEN_READONLY)
-    std::optional<int> BusyTimeoutMs = 2000;   // how long a locked file is waited for; none: the driver's own
+    bool ReadOnly = false;                                  // the file is only read (QSQLITE_OPEN_READONLY)
+    std::optional<int> BusyTimeoutMs = kStoreBusyTimeoutMs; // how long a locked file is waited for; none: the driver's own
 };
 
 // A connection for one operation, opened at once and closed and removed again
@@ -48,12 +53,25 @@ private:
     std::string openError_;
 };
 
+enum class TransactionKind {
+    // Takes the write lock as it begins (BEGIN IMMEDIATE), waiting for it up
+    // to the busy timeout, so writers of one file queue up. (A transaction
+    // that took the lock only at its first write, after reading, would be
+    // refused at once while another connection writes.)
+    Write,
+    // Reads only: its statements see one state of the file, none of it
+    // changed by others in between (BEGIN).
+    Read,
+};
+
 // A transaction over the scope it lives in: begun on construction, rolled
 // back on the way out unless Commit succeeded. Statements of the transaction
-// must be finished (or gone) before Commit.
+// must be finished (or gone) before Commit. Its statements are run as
+// queries, so a failure to begin or commit keeps the engine's code and reads
+// as ErrorText.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase& db);
+    explicit Transaction(QSqlDatabase& db, TransactionKind kind = TransactionKind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

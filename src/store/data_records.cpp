@@ -61,13 +61,6 @@ int TruncatedSpeed(double v)
     return static_cast<int>(v);
 }
 
-bool Has(const std::vector<std::string>& columns, const char* name)
-{
-    for (const std::string& c : columns)
-        if (c == name) return true;
-    return false;
-}
-
 std::string Text(const fs::path& file) { return file.string(); }
 
 }  // namespace
@@ -145,9 +138,9 @@ StoreResult PrepareTable(QSqlDatabase& db, const fs::path& file)
                                        "”：" + made.Message);
         return made;
     }
-    if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns))
+    if (const char* missing = store::FirstMissingColumn(t, kColumns))
         return StoreResult::Failed(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
-    if (!Has(t.Columns, kDataRecordTimeColumn)) {
+    if (!store::HasColumn(t, kDataRecordTimeColumn)) {
         // Its rows keep an empty stamp.
         const StoreResult added = store::Exec(db, "ALTER TABLE " + table + " ADD COLUMN " + time + " TEXT");
         if (!added.Ok)
@@ -155,6 +148,25 @@ StoreResult PrepareTable(QSqlDatabase& db, const fs::path& file)
                                        "”：" + added.Message);
     }
     return StoreResult::Done();
+}
+
+// Whether the table's key has reached the largest integer, so that no row
+// can be added whatever room the disk has (the engine then says "database
+// or disk is full").
+bool KeyExhausted(QSqlDatabase& db)
+{
+    constexpr qlonglong kLargest = std::numeric_limits<qlonglong>::max();
+    auto isLargest = [&](QSqlQuery& q) {
+        return q.exec() && q.next() && !q.value(0).isNull() && q.value(0).toLongLong() == kLargest;
+    };
+    QSqlQuery last(db);
+    if (last.prepare("SELECT max(rowid) FROM " + store::Quoted(kDataRecordTable)) && isLargest(last)) return true;
+    // The table's own key counter (AUTOINCREMENT) never gives a number
+    // twice, even when the row that had it is gone.
+    QSqlQuery counter(db);
+    if (!counter.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"))) return false;
+    counter.addBindValue(QString::fromUtf8(kDataRecordTable));
+    return isLargest(counter);
 }
 
 }  // namespace
@@ -168,6 +180,11 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
         result.Message = why + "；未写入记录";
         return result;
     };
+    store::Row row{{kDataRecordTimeColumn, QString::fromStdString(record.TimeStamp)}};
+    store::AppendFields(row, kColumns, record);
+    if (const store::ColumnValue* bad = store::FirstNonFinite(row))
+        return fail(Text(file) + "：" + store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float));
+
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return fail("无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message());
@@ -175,14 +192,15 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
     store::Connection c(file);
     if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
     QSqlDatabase& db = c.Db();
-    store::Transaction t(db);
+    store::Transaction t(db);   // waits its turn while another program writes
     if (!t.Started().Ok) return fail("无法写入 " + Text(file) + "：" + t.Started().Message);
 
     if (StoreResult prepared = PrepareTable(db, file); !prepared.Ok) return fail(prepared.Message);
-    store::Row row{{kDataRecordTimeColumn, QString::fromStdString(record.TimeStamp)}};
-    store::AppendFields(row, kColumns, record);
     qlonglong key = 0;
     StoreResult written = store::InsertRow(db, kDataRecordTable, row, &key);
+    if (!written.Ok && KeyExhausted(db))
+        return fail(Text(file) + "：表“" + kDataRecordTable + "”的" + kDataRecordKeyColumn + "已到最大值 " +
+                    std::to_string(std::numeric_limits<qlonglong>::max()) + "，不能再添加记录");
     if (written.Ok) written = t.Commit();
     if (!written.Ok) return fail("无法写入 " + Text(file) + "：" + written.Message);
     result.Key = key;
@@ -209,16 +227,22 @@ DataRecordRead ReadDataRecords(const fs::path& root)
 
     store::Connection c(file);
     if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    // The columns are checked and read in one transaction, so the table
+    // cannot change in between.
+    store::Transaction read(c.Db(), store::TransactionKind::Read);
+    if (!read.Started().Ok) return fail("无法读取 " + Text(file) + "：" + read.Started().Message);
     const store::TableLookup t = store::LookUpTable(c.Db(), kDataRecordTable);
     if (!t.Ok) return fail("无法读取 " + Text(file) + "：" + t.Message);
     if (!t.Exists) return done();
-    if (const char* missing = store::FirstMissingColumn(kColumns, t.Columns))
+    if (const char* missing = store::FirstMissingColumn(t, kColumns))
         return fail(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
 
-    const QString time = Has(t.Columns, kDataRecordTimeColumn) ? store::Quoted(kDataRecordTimeColumn) : "NULL";
+    const QString time = store::HasColumn(t, kDataRecordTimeColumn)
+                             ? store::ColumnOf(kDataRecordTable, kDataRecordTimeColumn)
+                             : QStringLiteral("NULL");
     QSqlQuery q(c.Db());
     q.setForwardOnly(true);
-    if (!q.prepare("SELECT rowid, " + time + ", " + store::ColumnList(kColumns) + " FROM " +
+    if (!q.prepare("SELECT rowid, " + time + ", " + store::ColumnList(kDataRecordTable, kColumns) + " FROM " +
                    store::Quoted(kDataRecordTable) + " ORDER BY rowid") ||
         !q.exec())
         return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
@@ -231,8 +255,8 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         const int bad = store::ReadColumns(q, 2, kColumns, r);
         if (bad >= 0) {
             const store::Column<DataRecord>& col = kColumns[static_cast<std::size_t>(bad)];
-            return fail(Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的列“" + col.Name + "”的值为 " +
-                        store::DescribeValue(q.value(2 + bad)) + "，不是" + store::KindText(col.Kind()));
+            return fail(Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的" +
+                        store::NotOfKind(col.Name, q.value(2 + bad), col.Kind()));
         }
         rows.push_back(std::move(r));
     }

@@ -5,7 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include "excitation/settings.h"
 #include "governor/settings.h"
@@ -46,50 +48,95 @@ constexpr DeviceStore<T_BHPARAM> kProtectionStore{
 
 std::string Text(const fs::path& file) { return file.string(); }
 
-// Makes a new store holding record, whole or not at all: a failure leaves no
-// file behind.
+enum class Creation {
+    Created,        // the store is there now, holding the row
+    AlreadyThere,   // another program made it meanwhile: use it as any existing store
+    Failed,         // nothing was made
+};
+
+struct CreateResult {
+    Creation Outcome = Creation::Failed;
+    std::string Message;   // Failed: why, naming the file
+};
+
+// Makes a missing store holding row, whole or not at all: it is written
+// under a name of its own beside the store and then linked in under the
+// store's name, which fails if that name is taken. So nobody ever finds a
+// store half made, a failure leaves no file behind, and of two programs
+// making the same store at once one makes it and the other finds it there.
 template <class Record>
-StoreResult CreateStore(const fs::path& file, std::span<const Column<Record>> columns, const Record& record)
+CreateResult CreateStore(const fs::path& file, std::span<const Column<Record>> columns, const store::Row& row)
 {
+    auto failed = [&](const std::string& why) {
+        return CreateResult{Creation::Failed, "无法创建 " + Text(file) + "：" + why};
+    };
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return StoreResult::Failed("无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message());
+    if (ec) return {Creation::Failed, "无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message()};
 
-    StoreResult made;
+    const std::string unique = QUuid::createUuid().toString(QUuid::Id128).toStdString();
+    const fs::path made = file.parent_path() / (file.filename().string() + "-" + unique + ".new");
+    auto removeMade = [&] {
+        std::error_code ignored;
+        fs::remove(made, ignored);
+        fs::remove(made.string() + "-journal", ignored);
+    };
+    StoreResult written;
     {
-        store::Connection c(file);
-        if (!c.IsOpen()) return StoreResult::Failed("无法创建 " + Text(file) + "：" + c.OpenError());
+        store::Connection c(made);
+        if (!c.IsOpen()) {
+            removeMade();
+            return failed(c.OpenError());
+        }
         store::Transaction t(c.Db());
-        made = t.Started();
-        if (made.Ok)
-            made = store::Exec(c.Db(), "CREATE TABLE " + store::Quoted(kSettingsTable) + " (" +
-                                           store::ColumnDefinitions(columns) + ")");
-        if (made.Ok) made = store::InsertRow(c.Db(), kSettingsTable, store::RowOf(columns, record));
-        if (made.Ok) made = t.Commit();
+        written = t.Started();
+        if (written.Ok)
+            written = store::Exec(c.Db(), "CREATE TABLE " + store::Quoted(kSettingsTable) + " (" +
+                                              store::ColumnDefinitions(columns) + ")");
+        if (written.Ok) written = store::InsertRow(c.Db(), kSettingsTable, row);
+        if (written.Ok) written = t.Commit();
     }
-    if (made.Ok) return made;
-    fs::remove(file, ec);
-    return StoreResult::Failed("无法创建 " + Text(file) + "：" + made.Message);
+    if (!written.Ok) {
+        removeMade();
+        return failed(written.Message);
+    }
+
+    // The link fails when the name is taken: the store was made meanwhile.
+    std::error_code linked;
+    fs::create_hard_link(made, file, linked);
+    if (linked && linked != std::errc::file_exists) {
+        // A file system without hard links: what is left is a rename, which
+        // would replace a store made in the instant since the look.
+        std::error_code look;
+        const bool there = fs::exists(file, look);
+        if (look || !there) {
+            std::error_code renamed = look;
+            if (!look) fs::rename(made, file, renamed);
+            if (!renamed) return {Creation::Created, {}};
+            removeMade();
+            return failed(renamed.message());
+        }
+    }
+    removeMade();
+    return {linked ? Creation::AlreadyThere : Creation::Created, {}};
 }
 
-// Checks that an opened store's table has every column.
+// Checks, in the connection's transaction, that the store's table has
+// every column.
 template <class Record>
-StoreResult CheckTable(store::Connection& c, const fs::path& file, std::span<const Column<Record>> columns)
+StoreResult CheckTable(QSqlDatabase& db, const fs::path& file, std::span<const Column<Record>> columns)
 {
-    if (!c.IsOpen()) return StoreResult::Failed("无法打开 " + Text(file) + "：" + c.OpenError());
-    const store::TableLookup t = store::LookUpTable(c.Db(), kSettingsTable);
+    const store::TableLookup t = store::LookUpTable(db, kSettingsTable);
     if (!t.Ok) return StoreResult::Failed("无法读取 " + Text(file) + "：" + t.Message);
     if (!t.Exists) return StoreResult::Failed(Text(file) + " 中没有表“" + kSettingsTable + "”");
-    if (const char* missing = store::FirstMissingColumn(columns, t.Columns))
+    if (const char* missing = store::FirstMissingColumn(t, columns))
         return StoreResult::Failed(Text(file) + "：表“" + kSettingsTable + "”中没有列“" + missing + "”");
     return StoreResult::Done();
 }
 
-// Writes record over the table's first row, or makes it the first row of an
+// Writes row over the table's first row, or makes it the first row of an
 // emptied table (which would otherwise swallow the save without a trace).
-template <class Record>
-StoreResult WriteFirstRow(QSqlDatabase& db, std::span<const Column<Record>> columns, const Record& record,
-                          bool& appended)
+StoreResult WriteFirstRow(QSqlDatabase& db, const store::Row& row, bool& appended)
 {
     std::optional<qlonglong> first;
     {
@@ -98,10 +145,52 @@ StoreResult WriteFirstRow(QSqlDatabase& db, std::span<const Column<Record>> colu
             return StoreResult::Failed(store::ErrorText(q));
         if (q.next()) first = q.value(0).toLongLong();
     }
-    const store::Row row = store::RowOf(columns, record);
     if (first) return store::UpdateRow(db, kSettingsTable, row, *first);
     appended = true;
     return store::InsertRow(db, kSettingsTable, row);
+}
+
+// What reading a store's first row gives.
+template <class Record>
+struct FirstRow {
+    StoreResult Read;        // Ok, or the whole message
+    bool Found = false;      // the table has a row
+    Record Values{};
+};
+
+// Reads the first row in one transaction with the check of its columns.
+template <class Record>
+FirstRow<Record> ReadFirstRow(store::Connection& c, const fs::path& file, std::span<const Column<Record>> columns,
+                              const Record& start)
+{
+    FirstRow<Record> result;
+    result.Values = start;
+    store::Transaction read(c.Db(), store::TransactionKind::Read);
+    if (!read.Started().Ok) {
+        result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + read.Started().Message);
+        return result;
+    }
+    result.Read = CheckTable(c.Db(), file, columns);
+    if (!result.Read.Ok) return result;
+    QSqlQuery q(c.Db());
+    if (!q.prepare("SELECT " + store::ColumnList(kSettingsTable, columns) + " FROM " + store::Quoted(kSettingsTable) +
+                   " ORDER BY rowid LIMIT 1") ||
+        !q.exec()) {
+        result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+        return result;
+    }
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+        return result;
+    }
+    result.Found = true;
+    const int bad = store::ReadColumns(q, 0, columns, result.Values);
+    if (bad >= 0) {
+        const Column<Record>& col = columns[static_cast<std::size_t>(bad)];
+        result.Read = StoreResult::Failed(Text(file) + "：" + store::NotOfKind(col.Name, q.value(bad), col.Kind()));
+    }
+    return result;
 }
 
 template <class Record>
@@ -124,34 +213,27 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
     if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
     if (!exists) {
         const Record factory = d.Factory();
-        if (StoreResult made = CreateStore(file, columns, factory); !made.Ok) return fail(made.Message);
-        p.*d.Settings = factory;
-        result.Outcome = StoreOutcome::Created;
-        result.Message = Text(file) + " 不存在，已按出厂参数新建";
-        return result;
+        const CreateResult made = CreateStore(file, columns, store::RowOf(columns, factory));
+        if (made.Outcome == Creation::Failed) return fail(made.Message);
+        if (made.Outcome == Creation::Created) {
+            p.*d.Settings = factory;
+            result.Outcome = StoreOutcome::Created;
+            result.Message = Text(file) + " 不存在，已按出厂参数新建";
+            return result;
+        }
     }
 
     store::Connection c(file);
-    if (StoreResult checked = CheckTable(c, file, columns); !checked.Ok) return fail(checked.Message);
-    QSqlQuery q(c.Db());
-    if (!q.prepare("SELECT " + store::ColumnList(columns) + " FROM " + store::Quoted(kSettingsTable) +
-                   " ORDER BY rowid LIMIT 1") ||
-        !q.exec())
-        return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
-    if (!q.next()) {
+    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    const FirstRow<Record> row = ReadFirstRow(c, file, columns, p.*d.Settings);
+    if (!row.Read.Ok) return fail(row.Read.Message);
+    if (!row.Found) {
         result.Outcome = StoreOutcome::NoRecord;
         result.Message = Text(file) + "：表“" + std::string(kSettingsTable) + "”中没有记录；" + d.What +
                          "保持现有参数";
         return result;
     }
-    Record loaded = p.*d.Settings;
-    const int bad = store::ReadColumns(q, 0, columns, loaded);
-    if (bad >= 0) {
-        const Column<Record>& col = columns[static_cast<std::size_t>(bad)];
-        return fail(Text(file) + "：列“" + col.Name + "”的值为 " + store::DescribeValue(q.value(bad)) + "，不是" +
-                    store::KindText(col.Kind()));
-    }
-    p.*d.Settings = loaded;
+    p.*d.Settings = row.Values;
     result.Outcome = StoreOutcome::Loaded;
     return result;
 }
@@ -162,7 +244,6 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
     DeviceStoreResult result;
     result.Device = d.Device;
     const fs::path file = folder / d.File;
-    const Record& record = p.*d.Settings;
     const std::vector<Column<Record>> columnList = store::ColumnsOf(d.Table());
     const std::span<const Column<Record>> columns{columnList};
     auto fail = [&](const std::string& why) {
@@ -171,22 +252,30 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
         return result;
     };
 
+    const store::Row row = store::RowOf(columns, p.*d.Settings);
+    if (const store::ColumnValue* bad = store::FirstNonFinite(row))
+        return fail(Text(file) + "：" + store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float));
+
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
     if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
     if (!exists) {
-        if (StoreResult made = CreateStore(file, columns, record); !made.Ok) return fail(made.Message);
-        result.Outcome = StoreOutcome::Created;
-        result.Message = Text(file) + " 不存在，已按当前参数新建";
-        return result;
+        const CreateResult made = CreateStore(file, columns, row);
+        if (made.Outcome == Creation::Failed) return fail(made.Message);
+        if (made.Outcome == Creation::Created) {
+            result.Outcome = StoreOutcome::Created;
+            result.Message = Text(file) + " 不存在，已按当前参数新建";
+            return result;
+        }
     }
 
     store::Connection c(file);
-    if (StoreResult checked = CheckTable(c, file, columns); !checked.Ok) return fail(checked.Message);
+    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
     store::Transaction t(c.Db());
     if (!t.Started().Ok) return fail("无法写入 " + Text(file) + "：" + t.Started().Message);
+    if (StoreResult checked = CheckTable(c.Db(), file, columns); !checked.Ok) return fail(checked.Message);
     bool appended = false;
-    StoreResult written = WriteFirstRow(c.Db(), columns, record, appended);
+    StoreResult written = WriteFirstRow(c.Db(), row, appended);
     if (written.Ok) written = t.Commit();
     if (!written.Ok) return fail("无法写入 " + Text(file) + "：" + written.Message);
     result.Outcome = StoreOutcome::Saved;

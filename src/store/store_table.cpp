@@ -83,12 +83,15 @@ std::optional<long long> ToWholeNumber(const QVariant& v)
 std::optional<double> ToDouble(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
-    if (IsReal(v) || IsInteger(v)) return v.toDouble();
-    if (IsText(v)) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d)) return d;
+    bool ok = false;
+    double d = 0.0;
+    if (IsReal(v) || IsInteger(v)) {
+        d = v.toDouble();
+        ok = true;
+    } else if (IsText(v)) {
+        d = v.toString().trimmed().toDouble(&ok);
     }
+    if (ok && std::isfinite(d)) return d;
     return std::nullopt;
 }
 
@@ -119,6 +122,32 @@ std::string DescribeValue(const QVariant& v)
     return v.toString().toStdString();
 }
 
+std::string NotOfKind(const char* column, const QVariant& v, ColumnKind kind)
+{
+    return std::string("列“") + column + "”的值为 " + DescribeValue(v) + "，不是" + KindText(kind);
+}
+
+QString ColumnOf(const char* table, const char* column) { return Quoted(table) + '.' + Quoted(column); }
+
+bool HasColumn(const TableLookup& table, std::string_view name)
+{
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string& present : table.Columns) {
+        if (present.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < name.size(); ++i) same = fold(present[i]) == fold(name[i]);
+        if (same) return true;
+    }
+    return false;
+}
+
+const ColumnValue* FirstNonFinite(const Row& row)
+{
+    for (const ColumnValue& v : row)
+        if (IsReal(v.Value) && !std::isfinite(v.Value.toDouble())) return &v;
+    return nullptr;
+}
+
 TableLookup LookUpTable(QSqlDatabase& db, const char* table)
 {
     TableLookup result;
@@ -137,7 +166,8 @@ TableLookup LookUpTable(QSqlDatabase& db, const char* table)
     if (!result.Exists) return result;
 
     QSqlQuery info(db);
-    if (!info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
+    // table_xinfo, unlike table_info, lists generated columns as well.
+    if (!info.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?) ORDER BY cid"))) {
         result.Ok = false;
         result.Message = ErrorText(info);
         return result;

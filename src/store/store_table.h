@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -55,41 +56,50 @@ const char* KindText(ColumnKind kind);
 QString Quoted(const char* name);
 
 // Strict conversions of a stored value. NULL, blobs, texts that are not a
-// number, fractions where an integer is due and integers beyond 32 bits are
-// refused (std::nullopt), so a damaged store is reported instead of loading
-// a made-up value.
+// number, numbers that are not finite (a REAL column keeps 9e999 and the
+// text '1e400' as infinity), fractions where an integer is due and integers
+// beyond 32 bits are refused (std::nullopt), so a damaged store is reported
+// instead of loading a made-up value.
 std::optional<double> ToDouble(const QVariant& v);
 std::optional<int> ToInt32(const QVariant& v);
 std::optional<bool> ToBool(const QVariant& v);
 
 // Whether the table exists (Ok is false when that cannot be found out: a file
-// that is not a database fails here with the engine's message).
+// that is not a database fails here with the engine's message), and its
+// columns. A reader checks the columns it reads here first, in the same
+// transaction as the reading, so the table cannot change in between.
 struct TableLookup : StoreResult {
     bool Exists = false;
-    std::vector<std::string> Columns;   // in table order, when it exists
+    std::vector<std::string> Columns;   // in table order, when it exists; generated columns too
 };
 TableLookup LookUpTable(QSqlDatabase& db, const char* table);
 
+// Whether the looked-up table has the column, its name compared as the
+// engine compares names (ASCII letters in either case).
+bool HasColumn(const TableLookup& table, std::string_view name);
+
 // The first of the record's columns that the table lacks, if any.
 template <class Record>
-const char* FirstMissingColumn(std::span<const Column<Record>> columns, const std::vector<std::string>& present)
+const char* FirstMissingColumn(const TableLookup& table, std::span<const Column<Record>> columns)
 {
-    for (const Column<Record>& c : columns) {
-        bool found = false;
-        for (const std::string& name : present) found = found || name == c.Name;
-        if (!found) return c.Name;
-    }
+    for (const Column<Record>& c : columns)
+        if (!HasColumn(table, c.Name)) return c.Name;
     return nullptr;
 }
 
-// "a", "b", ... of the columns (quoted) for a SELECT.
+// "table"."column" as an SQL expression. Named with its table, a column the
+// table lacks is an error of the statement ("no such column"); a quoted name
+// alone would be read as a text instead.
+QString ColumnOf(const char* table, const char* column);
+
+// "table"."a", "table"."b", ... of the columns for a SELECT from table.
 template <class Record>
-QString ColumnList(std::span<const Column<Record>> columns)
+QString ColumnList(const char* table, std::span<const Column<Record>> columns)
 {
     QString list;
     for (const Column<Record>& c : columns) {
         if (!list.isEmpty()) list += ", ";
-        list += Quoted(c.Name);
+        list += ColumnOf(table, c.Name);
     }
     return list;
 }
@@ -112,6 +122,11 @@ struct ColumnValue {
     QVariant Value;
 };
 using Row = std::vector<ColumnValue>;
+
+// The first value of the row that is a number but not a finite one, if any:
+// the engine keeps NaN as NULL and the readers refuse infinities, so such a
+// value would damage the store it went into.
+const ColumnValue* FirstNonFinite(const Row& row);
 
 // The record's fields in column order appended to row (flags as 1 and 0).
 template <class Record>
@@ -173,7 +188,10 @@ int ReadColumns(const QSqlQuery& q, int first, std::span<const Column<Record>> c
     return -1;
 }
 
-// Describes a stored value for a message: 'abc', NULL, 3.5, 二进制数据 ...
+// Describes a stored value for a message: 'abc', NULL, 3.5, inf, 二进制数据 ...
 std::string DescribeValue(const QVariant& v);
+
+// 列“KP”的值为 inf，不是数值: why a value cannot be read or kept.
+std::string NotOfKind(const char* column, const QVariant& v, ColumnKind kind);
 
 }  // namespace gl::store

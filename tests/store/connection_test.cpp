@@ -119,3 +119,60 @@ TEST(StoreConnection, ReadOnlyReadsButNeverWritesNorCreates)
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
+
+TEST(StoreTransaction, FailedCommitSaysWhyInWordsKeepingTheEnginesText)
+{
+    TempRoot root;
+    const auto file = TableFile(root);
+    store::Connection reader(file);
+    ASSERT_TRUE(store::Exec(reader.Db(), "BEGIN").Ok);
+    ASSERT_TRUE(store::Exec(reader.Db(), "SELECT count(*) FROM 表").Ok);   // holds the file's shared lock
+    {
+        store::Connection writer(file, {.BusyTimeoutMs = 50});
+        store::Transaction t(writer.Db());
+        ASSERT_TRUE(t.Started().Ok) << t.Started().Message;
+        ASSERT_TRUE(store::InsertRow(writer.Db(), "表", {{"甲", 2}}).Ok);
+        const StoreResult commit = t.Commit();   // cannot write while the reader reads
+        EXPECT_FALSE(commit.Ok);
+        EXPECT_EQ(commit.Message, "数据库正被其他程序使用（database is locked）");
+    }
+    ASSERT_TRUE(store::Exec(reader.Db(), "COMMIT").Ok);
+    EXPECT_EQ(Rows(file), 1);
+}
+
+namespace {
+
+struct Pair {
+    double A = 0.0;
+    double B = 0.0;
+};
+
+}  // namespace
+
+TEST(StoreColumns, AColumnTheTableLacksIsAnErrorNeverItsNameAsText)
+{
+    TempRoot root;
+    const auto file = TableFile(root);
+    const store::Column<Pair> columns[] = {{"甲", &Pair::A}, {"乙", &Pair::B}, {"丙", &Pair::B}};
+    store::Connection c(file);
+    QSqlQuery q(c.Db());
+    const QString sql = "SELECT " + store::ColumnList<Pair>("表", columns) + " FROM " + store::Quoted("表");
+    const bool ran = q.prepare(sql) && q.exec();
+    EXPECT_FALSE(ran && q.next()) << "read: " << q.value(2).toString().toStdString();
+    EXPECT_NE(store::ErrorText(q).find("丙"), std::string::npos) << store::ErrorText(q);
+}
+
+TEST(StoreColumns, TheTableHasAColumnAsTheEngineNamesIt)
+{
+    TempRoot root;
+    const auto file = root.Path() / "t.db";
+    ExecSql(file, {"CREATE TABLE 表 (kp REAL, 乙 REAL GENERATED ALWAYS AS (kp * 2))"});
+    store::Connection c(file);
+    const store::TableLookup t = store::LookUpTable(c.Db(), "表");
+    ASSERT_TRUE(t.Ok) << t.Message;
+    ASSERT_TRUE(t.Exists);
+    // Names are matched as the engine matches them: ASCII letters in either
+    // case, generated columns too.
+    for (const char* present : {"kp", "KP", "Kp", "乙"}) EXPECT_TRUE(store::HasColumn(t, present)) << present;
+    for (const char* absent : {"k", "kp ", "KPX", "丙", "rowid"}) EXPECT_FALSE(store::HasColumn(t, absent)) << absent;
+}

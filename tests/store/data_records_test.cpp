@@ -265,3 +265,65 @@ TEST(DataRecords, TimeStampTexts)
     EXPECT_EQ(now[10], ' ');
     EXPECT_EQ(now[19], '.');
 }
+
+TEST(DataRecords, NonFiniteValueIsNeitherRecordedNorRead)
+{
+    TempRoot root;
+    const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+    ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(0), "a").Ok);
+    const struct {
+        double Plant::*Field;
+        double Value;
+        const char* Column;
+        const char* Shown;
+    } cases[] = {
+        {&Plant::PowerFactor, std::nan(""), "功率因数", "nan"},   // would be kept as NULL
+        {&Plant::ActivePower, HUGE_VAL, "有功功率", "inf"},
+        {&Plant::FieldVoltage, -HUGE_VAL, "励磁电压", "-inf"},
+    };
+    for (const auto& c : cases) {
+        Plant p = Snapshot(1);
+        p.*c.Field = c.Value;
+        const DataRecordAppend a = AppendDataRecord(root.Path(), p, "b");
+        EXPECT_FALSE(a.Ok) << c.Column;
+        EXPECT_EQ(a.Message, file.string() + "：列“" + c.Column + "”的值为 " + c.Shown + "，不是数值；未写入记录");
+    }
+    EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM 数据记录")[0][0].toInt(), 1);
+    ASSERT_TRUE(ReadDataRecords(root.Path()).Ok);
+
+    ExecSql(file, {"UPDATE 数据记录 SET 频率 = -9e999"});
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    EXPECT_FALSE(read.Ok);
+    EXPECT_EQ(read.Message, file.string() + "：第 1 条记录的列“频率”的值为 -inf，不是数值");
+}
+
+TEST(DataRecords, KeyAtItsLargestValueIsReportedAsSuch)
+{
+    const char* const damages[] = {
+        "UPDATE sqlite_sequence SET seq = 9223372036854775807",
+        "UPDATE 数据记录 SET 序号 = 9223372036854775807",
+    };
+    for (const char* damage : damages) {
+        TempRoot root;
+        const auto file = DatabaseFolder(root.Path()) / "数据记录.db";
+        ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(0), "a").Ok);
+        ExecSql(file, {damage});
+        const DataRecordAppend a = AppendDataRecord(root.Path(), Snapshot(1), "b");
+        EXPECT_FALSE(a.Ok) << damage;
+        EXPECT_EQ(a.Message, file.string() + "：表“数据记录”的序号已到最大值 9223372036854775807，不能再添加记录；未写入记录")
+            << damage;
+        EXPECT_EQ(QuerySql(file, "SELECT count(*) FROM 数据记录")[0][0].toInt(), 1);
+    }
+}
+
+TEST(DataRecords, FullDiskSaysSoInWords)
+{
+    gl::testing::FullDisk disk;
+    if (!disk.Ready()) GTEST_SKIP() << disk.Reason();
+    const DataRecordAppend a = AppendDataRecord(disk.Root(), Snapshot(0), "a");
+    EXPECT_FALSE(a.Ok);
+    EXPECT_NE(a.Message.find("：磁盘已满（database or disk is full）；未写入记录"), std::string::npos) << a.Message;
+    const DataRecordRead read = ReadDataRecords(disk.Root());
+    EXPECT_TRUE(read.Ok) << read.Message;
+    EXPECT_TRUE(read.Rows.empty());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -477,4 +478,102 @@ TEST(SettingsStore, UnwritableFolderFailsWithoutLeavingFiles)
         ExpectDeviceEquals(kDevices[n], p, Factory());
     }
     EXPECT_FALSE(SaveAllSettings(p, root.Path()).Ok());
+}
+
+TEST(SettingsStore, ColumnsAreFoundAsTheEngineFindsThem)
+{
+    TempRoot root;
+    const auto file = DatabaseFolder(root.Path()) / "调速装置.db";
+    std::filesystem::create_directories(file.parent_path());
+    // Made elsewhere: names in another case, one column generated.
+    ExecSql(file, {"CREATE TABLE 参数设定 (额定转速 REAL, kp REAL, TI REAL, td REAL, 功角补偿 REAL, 运行方式 INTEGER, "
+                   "控制方式 INTEGER GENERATED ALWAYS AS (运行方式 + 1))",
+                   "INSERT INTO 参数设定 (额定转速, kp, TI, td, 功角补偿, 运行方式) VALUES (1480.5, 2.25, 0.5, 0.125, -1, 1)"});
+    Plant p;
+    const SettingsStoreResult r = LoadAllSettings(p, root.Path());
+    ASSERT_EQ(r.Devices[0].Outcome, StoreOutcome::Loaded) << r.Message();
+    EXPECT_EQ(p.TsParam.Kp, 2.25);
+    EXPECT_EQ(p.TsParam.Ti, 0.5);
+    EXPECT_EQ(p.TsParam.Td, 0.125);
+    EXPECT_EQ(p.TsParam.ControlMode, 2);
+}
+
+TEST(SettingsStore, NonFiniteNumberIsRefusedLikeAnyDamagedValue)
+{
+    struct Case {
+        std::size_t Device;
+        const char* Column;
+        const char* Literal;   // a text that reads as a number is kept as that number by a REAL column
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {0, "KP", "9e999", "inf"},
+        {0, "额定转速", "'1e400'", "inf"},
+        {1, "自动Kp", "-9e999", "-inf"},
+        {2, "允许频差", "'-1e400'", "-inf"},
+        {3, "电流I段定值", "9e999", "inf"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root;
+        const Plant saved = SaveDistinct(root);
+        const DeviceCase& d = kDevices[c.Device];
+        ExecSql(StoreFile(root, d), {std::string("UPDATE 参数设定 SET \"") + c.Column + "\" = " + c.Literal});
+
+        Plant p;
+        const SettingsStoreResult r = LoadAllSettings(p, root.Path());
+        EXPECT_EQ(r.Devices[c.Device].Outcome, StoreOutcome::Failed) << c.Column << " = " << c.Literal;
+        EXPECT_EQ(r.Devices[c.Device].Message, StoreFile(root, d).string() + "：列“" + c.Column + "”的值为 " + c.Shown +
+                                                   "，不是数值；" + std::filesystem::path(d.File).stem().string() + "使用出厂参数运行");
+        ExpectDeviceEquals(d, p, Factory());
+        const std::size_t other = (c.Device + 1) % std::size(kDevices);
+        EXPECT_EQ(r.Devices[other].Outcome, StoreOutcome::Loaded);
+        ExpectDeviceEquals(kDevices[other], p, saved);
+    }
+}
+
+TEST(SettingsStore, NonFiniteNumberIsNeverSaved)
+{
+    TempRoot root;
+    const Plant saved = SaveDistinct(root);
+    const std::string before = ReadBytes(StoreFile(root, kDevices[0]));
+    Plant p = saved;
+    p.TsParam.Ti = std::numeric_limits<double>::infinity();
+    p.LcParam.ManualTd = std::numeric_limits<double>::quiet_NaN();
+    p.BhParam.Stage1Current = 7.5;
+    SettingsStoreResult r = SaveAllSettings(p, root.Path());
+    EXPECT_EQ(r.Devices[0].Outcome, StoreOutcome::Failed);
+    EXPECT_EQ(r.Devices[0].Message, StoreFile(root, kDevices[0]).string() + "：列“Ti”的值为 inf，不是数值；调速装置参数未保存");
+    EXPECT_EQ(r.Devices[1].Outcome, StoreOutcome::Failed);
+    EXPECT_NE(r.Devices[1].Message.find("列“手动TD”的值为 nan，不是数值"), std::string::npos) << r.Devices[1].Message;
+    EXPECT_EQ(r.Devices[3].Outcome, StoreOutcome::Saved);
+    EXPECT_EQ(ReadBytes(StoreFile(root, kDevices[0])), before);
+    Plant loaded;
+    ASSERT_TRUE(LoadAllSettings(loaded, root.Path()).Ok());
+    ExpectDeviceEquals(kDevices[1], loaded, saved);
+    EXPECT_EQ(loaded.BhParam.Stage1Current, 7.5);
+
+    // Nor does such a setting make a new store.
+    TempRoot fresh;
+    r = SaveAllSettings(p, fresh.Path());
+    EXPECT_EQ(r.Devices[0].Outcome, StoreOutcome::Failed);
+    EXPECT_FALSE(std::filesystem::exists(StoreFile(fresh, kDevices[0])));
+    EXPECT_EQ(r.Devices[2].Outcome, StoreOutcome::Created);
+}
+
+TEST(SettingsStore, FullDiskMakesNoStoreAndSaysSoInWords)
+{
+    gl::testing::FullDisk disk;
+    if (!disk.Ready()) GTEST_SKIP() << disk.Reason();
+    Plant p;
+    SettingsStoreResult r = LoadAllSettings(p, disk.Root());
+    for (std::size_t n = 0; n < std::size(kDevices); ++n) {
+        EXPECT_EQ(r.Devices[n].Outcome, StoreOutcome::Failed);
+        EXPECT_NE(r.Devices[n].Message.find("：磁盘已满（database or disk is full）"), std::string::npos)
+            << r.Devices[n].Message;
+        ExpectDeviceEquals(kDevices[n], p, Factory());
+    }
+    r = SaveAllSettings(p, disk.Root());
+    EXPECT_NE(r.Devices[0].Message.find("：磁盘已满（database or disk is full）；调速装置参数未保存"), std::string::npos)
+        << r.Devices[0].Message;
+    EXPECT_TRUE(disk.DatabaseFiles().empty()) << disk.DatabaseFiles().front();
 }
