@@ -59,7 +59,8 @@ AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file)
 AccountResult CheckCredentials(T_LOGINDATA& login, const std::string& account, const std::string& password)
 {
     for (const T_LOGINUSER& user : login.Users) {
-        if (user.Account != account) continue;
+        // Nameless rows are left out when the table is read; none is an account here either.
+        if (user.Account.empty() || user.Account != account) continue;
         if (!PasswordMatches(user.Password, password)) continue;
         login.UserRights = user.Rights;
         login.LoginAccount = user.Account;

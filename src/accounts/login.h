@@ -58,8 +58,9 @@ AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file);
 
 // Looks for the first account whose name equals `account` exactly and whose
 // password matches; a row with the right name and another password is passed
-// over. On a match sets UserRights and LoginAccount (LoggedIn is the
-// dialog's to set) and answers with the logged-in status text.
+// over, and a row without a name never matches. On a match sets UserRights
+// and LoginAccount (LoggedIn is the dialog's to set) and answers with the
+// logged-in status text.
 AccountResult CheckCredentials(T_LOGINDATA& login, const std::string& account, const std::string& password);
 
 // The server side of a password change: download, set the argon2id hash of

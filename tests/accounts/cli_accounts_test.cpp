@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "accounts/account_db.h"
 #include "accounts/password_hash.h"
 #include "test_support.h"
@@ -142,6 +145,115 @@ TEST_F(CliAccountsTest, CheckWithoutSettingsUsesTheLocalDatabaseFolder)
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Out, "软件已登陆\n");
     EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+}
+
+// Plain SQL, as an account table kept by hand on the server is made.
+void MakeTable(const std::filesystem::path& file, const std::vector<std::string>& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cli-hand");
+        db.setDatabaseName(QString::fromStdString(file.string()));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const std::string& s : statements) ASSERT_TRUE(q.exec(QString::fromStdString(s))) << s;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("cli-hand");
+}
+
+// A table without its password column gives no row the column's name for a
+// password, locally or through the FTP source.
+TEST_F(CliAccountsTest, TableWithoutThePasswordColumnLetsNobodyIn)
+{
+    const auto local = scratch.Path() / "数据库/Manage.db";
+    std::filesystem::create_directories(local.parent_path());
+    const std::vector<std::string> table = {"CREATE TABLE 账号密码 (账号 TEXT, 学校 TEXT, 权限 INTEGER)",
+                                            "INSERT INTO 账号密码 VALUES ('teacher', '', 1)"};
+    MakeTable(local, table);
+    ProcessResult r = Cli({"check", "teacher"}, "密码\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err.find("密码"), std::string::npos) << r.Err;
+    r = Cli({"list", local.string()});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out, "");
+
+    const auto ftpRoot = scratch.Path() / "ftp";
+    std::filesystem::create_directories(ftpRoot);
+    MakeTable(ftpRoot / "a.db", table);
+    test::FtpServer server(ftpRoot, "labftp", "ftp-secret");
+    ASSERT_TRUE(server.Running());
+    test::WriteAll(scratch.Path() / "gensetlab.ini",
+                   "[accounts]\nurl=" + server.Url() + "\nuser=labftp\ncredentials_file=ftp.pass\nserver_path=/a.db\n");
+    const auto pass = scratch.Path() / "ftp.pass";
+    test::WriteAll(pass, "ftp-secret\n");
+    ::chmod(pass.c_str(), 0600);
+    r = Cli({"check", "teacher"}, "密码\n");
+    EXPECT_EQ(r.ExitCode, 1) << r.Out;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+}
+
+TEST_F(CliAccountsTest, EmptyNamesAndEmptyPasswords)
+{
+    ASSERT_EQ(Cli({"init", Db()}).ExitCode, 0);
+    // No empty password unless asked for, in add and in passwd.
+    ProcessResult r = Cli({"add", Db(), "a"}, "\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("--allow-empty-password"), std::string::npos) << r.Err;
+    ASSERT_EQ(Cli({"add", Db(), "a"}, "pw\n").ExitCode, 0);
+    r = Cli({"passwd", Db(), "a"}, "\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("--allow-empty-password"), std::string::npos) << r.Err;
+    std::vector<T_LOGINUSER> rows;
+    ASSERT_TRUE(ReadAccountRows(Db(), rows).Ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(PasswordMatches(rows[0].Password, "pw"));
+    ASSERT_EQ(Cli({"add", Db(), "b", "--allow-empty-password"}, "\n").ExitCode, 0);
+    ASSERT_EQ(Cli({"passwd", Db(), "a", "--allow-empty-password"}, "\n").ExitCode, 0);
+    ASSERT_TRUE(ReadAccountRows(Db(), rows).Ok);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(PasswordMatches(rows[0].Password, ""));
+    EXPECT_TRUE(PasswordMatches(rows[1].Password, ""));
+    EXPECT_FALSE(PasswordMatches(rows[1].Password, "x"));
+    // Rights that do not fit 32 bits are refused, not wrapped.
+    r = Cli({"add", Db(), "c", "--rights", "4294967297"}, "pw\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    ASSERT_TRUE(ReadAccountRows(Db(), rows).Ok);
+    EXPECT_EQ(rows.size(), 2u);
+
+    // A row of NULLs is no account "" with the password "": it is skipped,
+    // and list says so.
+    const auto local = scratch.Path() / "数据库/Manage.db";
+    std::filesystem::create_directories(local.parent_path());
+    MakeTable(local, {"CREATE TABLE 账号密码 (账号 TEXT, 密码 TEXT, 学校 TEXT, 权限 INTEGER)",
+                      "INSERT INTO 账号密码 VALUES ('x', 'px', '', 0)",
+                      "INSERT INTO 账号密码 VALUES (NULL, NULL, NULL, NULL)",
+                      "INSERT INTO 账号密码 VALUES ('', '', '', 0)", "INSERT INTO 账号密码 VALUES ('e', '', '', 0)"});
+    r = Cli({"check", ""}, "\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out, "用户密码错误！\n");
+    r = Cli({"check", "e"}, "\n");  // a stored empty password still matches an empty entry
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    r = Cli({"list", local.string()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out, "账号\t学校\t权限\t密码\nx\t\t0\t明文\ne\t\t0\t明文\n");
+    EXPECT_NE(r.Err.find("第 2 行"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("第 3 行"), std::string::npos) << r.Err;
+}
+
+// One row is one line: control characters in a name or school are shown
+// escaped, and so is the backslash that introduces them.
+TEST_F(CliAccountsTest, ListEscapesControlCharacters)
+{
+    ASSERT_EQ(Cli({"init", Db()}).ExitCode, 0);
+    ASSERT_TRUE(AddAccountRow(Db(), {"evil\tname\nfake\t1\t2", "p", "a\\b\x01\x7f", 3}).Ok);
+    ASSERT_TRUE(AddAccountRow(Db(), {"李\r", "p", "", 0}).Ok);
+    const ProcessResult r = Cli({"list", Db()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out, "账号\t学校\t权限\t密码\n"
+                     "evil\\tname\\nfake\\t1\\t2\ta\\\\b\\x01\\x7F\t3\t明文\n"
+                     "李\\r\t\t0\t明文\n");
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
 TEST_F(LocalSourceTest, CredentialsAreExactCaseSensitiveAndFirstMatchWins)
 {
     T_LOGINDATA login = LoadedLogin();
+    // A nameless row (the table leaves such rows out) matches nobody here either.
+    login.Users.push_back({"", "", "", 9});
     struct Case {
         const char* name;
         const char* password;
