@@ -66,6 +66,62 @@ fs::path Resolved(const InstallationSettings& s, const fs::path& p)
     return s.DataRoot / p;
 }
 
+// A file opened for reading only when it is a regular file. Opening a FIFO
+// waits for a writer and opening a device may act on it, so anything else is
+// refused before it is opened; the open itself does not block either
+// (O_NONBLOCK), and the file opened is checked again, so a file swapped in
+// between is refused too. `what` names the file in the messages.
+struct RegularFile {
+    int Fd = -1;
+    bool Missing = false;   // nothing at the path
+    std::string Problem;    // why it was not opened (empty when Missing or open)
+    struct stat Info {};
+    RegularFile() = default;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile()
+    {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+void OpenRegular(const fs::path& file, const std::string& what, RegularFile& out)
+{
+    struct stat before {};
+    if (::stat(file.c_str(), &before) != 0) {
+        if (errno == ENOENT) {
+            out.Missing = true;
+            return;
+        }
+        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    const std::string notRegular = what + " " + file.string() + " 不是普通文件";
+    if (!S_ISREG(before.st_mode)) {
+        out.Problem = notRegular;
+        return;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    out.Fd = fd;
+    if (::fstat(fd, &out.Info) != 0) {
+        out.Problem = "无法检查" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    if (!S_ISREG(out.Info.st_mode) || out.Info.st_dev != before.st_dev || out.Info.st_ino != before.st_ino) {
+        out.Problem = notRegular;
+        return;
+    }
+    // Reads from here on wait as they do for any regular file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+// gensetlab.ini is a few lines; a larger file is not one.
+constexpr off_t kMaxInstallationFileBytes = 1 << 20;
+
 }  // namespace
 
 std::string EnsureInstallationFolders(const fs::path& dataRoot)
@@ -96,11 +152,16 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     if (std::string e = EnsureInstallationFolders(dataRoot); !e.empty()) problems.push_back(e);
 
     const fs::path file = dataRoot / kInstallationFile;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (::access(file.c_str(), R_OK) != 0) {
-            problems.push_back("无法读取 " + file.string() + "：" + std::strerror(errno));
+    RegularFile opened;
+    OpenRegular(file, "配置文件", opened);
+    if (!opened.Missing) {
+        if (!opened.Problem.empty()) {
+            problems.push_back(opened.Problem + "；使用默认设置");
+        } else if (opened.Info.st_size > kMaxInstallationFileBytes) {
+            problems.push_back("配置文件 " + file.string() + " 过大，不像是配置文件；使用默认设置");
         } else {
+            // The file was found to be a regular one just now; QSettings
+            // reads it by its name.
             QSettings ini(ToQ(file), QSettings::IniFormat);
             if (ini.status() != QSettings::NoError) {
                 problems.push_back(file.string() + " 不是可读的配置文件；使用默认设置");
@@ -190,26 +251,19 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
         return result;
     }
     const fs::path file = Resolved(s, s.CredentialsFile);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(errno);
+    RegularFile opened;
+    OpenRegular(file, "密码文件", opened);
+    if (opened.Missing) {
+        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(ENOENT);
         return result;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
+    if (!opened.Problem.empty()) {
+        result.Message = opened.Problem;
+        return result;
+    }
     // Checked on the open file itself, so the file read is the file judged.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        result.Message = "无法检查密码文件 " + file.string() + "：" + std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.Message = "密码文件 " + file.string() + " 不是普通文件";
-        return result;
-    }
+    const int fd = opened.Fd;
+    const struct stat& st = opened.Info;
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include <QUrl>
@@ -197,4 +201,62 @@ TEST(Installation, RootThatCannotHoldFoldersIsReported)
     EXPECT_FALSE(load.Ok);
     EXPECT_TRUE(Contains(load.Message, "root")) << load.Message;
     EXPECT_EQ(EnsureInstallationFolders(temp.Path() / "root").empty(), false);
+}
+
+namespace {
+
+// Runs `call` on a worker; if it has not returned after a few seconds it is
+// stuck opening `fifo`, which a writer opened here then releases (the test
+// has failed by then).
+template <typename Call>
+bool ReturnsPromptly(const std::filesystem::path& fifo, Call call)
+{
+    auto pending = std::async(std::launch::async, call);
+    if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    pending.wait();
+    return false;
+}
+
+}  // namespace
+
+// Neither the credentials file nor gensetlab.ini may hold the program up
+// when it is a FIFO (or anything else that is not a regular file).
+TEST(Installation, SpecialFilesAreRefusedWithoutBlocking)
+{
+    TempRoot temp;
+    const auto fifo = temp.Path() / "ftp.pass";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    InstallationSettings s;
+    s.DataRoot = temp.Path();
+    s.CredentialsFile = "ftp.pass";
+    CredentialsRead read;
+    EXPECT_TRUE(ReturnsPromptly(fifo, [&] { read = ReadCredentials(s); }));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_TRUE(Contains(read.Message, "不是普通文件")) << read.Message;
+
+    s.CredentialsFile = "/dev/null";
+    read = ReadCredentials(s);
+    EXPECT_FALSE(read.Ok);
+    EXPECT_TRUE(Contains(read.Message, "不是普通文件")) << read.Message;
+
+    const auto ini = temp.Path() / "gensetlab.ini";
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    InstallationLoad load;
+    EXPECT_TRUE(ReturnsPromptly(ini, [&] { load = LoadInstallation(temp.Path()); }));
+    EXPECT_FALSE(load.Ok);
+    EXPECT_TRUE(Contains(load.Message, "gensetlab.ini")) << load.Message;
+    EXPECT_TRUE(Contains(load.Message, "不是普通文件")) << load.Message;
+    EXPECT_EQ(load.Settings.AccountUrl, "");
+    EXPECT_EQ(load.Settings.ServerPath, kDefaultServerPath);
+
+    // A symbolic link to a regular file is still that file.
+    std::filesystem::remove(ini);
+    WriteIni(temp.Path(), "[accounts]\nuser=lab\n");
+    std::filesystem::rename(ini, temp.Path() / "real.ini");
+    std::filesystem::create_symlink(temp.Path() / "real.ini", ini);
+    load = LoadInstallation(temp.Path());
+    EXPECT_TRUE(load.Ok) << load.Message;
+    EXPECT_EQ(load.Settings.AccountUser, "lab");
 }
