@@ -15,6 +15,16 @@
 
 namespace gl {
 
+// Bounds of every transfer to or from a source, so that a server that trickles
+// its data or a file of any size cannot hold a transfer up without end or fill
+// the disk. Both come from the installation's settings.
+inline constexpr long kDefaultTransferTimeoutMs = 60 * 1000;
+inline constexpr std::int64_t kDefaultMaxTransferBytes = std::int64_t{64} << 20;
+struct TransferLimits {
+    long TimeoutMs = kDefaultTransferTimeoutMs;         // the whole transfer, connecting included
+    std::int64_t MaxBytes = kDefaultMaxTransferBytes;   // the largest file moved either way
+};
+
 // Where the file is and who may fetch it. Url is the complete URL of the file
 // (already percent-encoded); User and Password come from the installation's
 // settings and its credentials file, never from code.
@@ -22,6 +32,7 @@ struct TransferEndpoint {
     std::string Url;
     std::string User;      // empty: no login (file:// or an anonymous server)
     std::string Password;
+    TransferLimits Limits;
 };
 
 // Called on the transferring thread with the bytes moved so far and the total
@@ -42,12 +53,17 @@ enum class TransferError {
     RemoteMissing,    // the server has no such file
     Cancelled,        // the progress callback or the cancel flag stopped it
     LocalFile,        // the local file could not be read or written
+    TooSlow,          // not done within Limits.TimeoutMs, or the data stalled
+    TooLarge,         // the file is larger than Limits.MaxBytes
     Failed,           // any other transfer failure
 };
 
 struct TransferResult {
     TransferError Error = TransferError::None;
-    std::string Message;  // for the user, with the transfer library's detail
+    // For the user: what failed, then the cause: the server's reply to the
+    // command that failed (code and text), the local file's error, or the
+    // transfer library's own account.
+    std::string Message;
     bool Ok() const { return Error == TransferError::None; }
 };
 

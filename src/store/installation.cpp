@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -51,6 +52,25 @@ std::string IniText(const QSettings& ini, const char* key, const std::string& fa
     if (!v.isValid()) return fallback;
     if (v.metaType().id() == QMetaType::QStringList) return ToStd(v.toStringList().join(QStringLiteral(", ")));
     return ToStd(v.toString());
+}
+
+// A whole number in [1, most] for `key`; the fallback, and a problem, for
+// anything else. A missing key is the fallback without a problem.
+long IniCount(const QSettings& ini, const char* key, long fallback, long most, const char* unit,
+              std::vector<std::string>& problems)
+{
+    const QVariant v = ini.value(QString::fromUtf8(key));
+    if (!v.isValid()) return fallback;
+    std::string text = v.metaType().id() == QMetaType::QStringList ? ToStd(v.toStringList().join(QStringLiteral(",")))
+                                                                    : ToStd(v.toString());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most) return value;
+    problems.push_back(std::string("[") + key + "] “" + text + "”不是 1 到 " + std::to_string(most) + " 之间的整数（" +
+                       unit + "），使用默认值 " + std::to_string(fallback));
+    return fallback;
 }
 
 bool HasControlCharacter(const std::string& text)
@@ -171,6 +191,9 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.CredentialsFile = IniText(ini, "accounts/credentials_file", "");
                 s.ServerPath = IniText(ini, "accounts/server_path", kDefaultServerPath);
                 if (s.ServerPath.empty()) s.ServerPath = kDefaultServerPath;
+                s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
+                                                    kMaxTransferTimeoutSeconds, "秒", problems);
+                s.MaxSizeMb = IniCount(ini, "accounts/max_size", kDefaultMaxSizeMb, kMaxMaxSizeMb, "MB", problems);
                 s.HelpDocument = IniText(ini, "help/document", kDefaultHelpDocument);
                 s.TutorialUrl = IniText(ini, "help/tutorial_url", "");
                 s.Banner = IniText(ini, "desk/banner", kDefaultBanner);

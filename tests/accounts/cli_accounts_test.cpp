@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -254,6 +256,50 @@ TEST_F(CliAccountsTest, ListEscapesControlCharacters)
     EXPECT_EQ(r.Out, "账号\t学校\t权限\t密码\n"
                      "evil\\tname\\nfake\\t1\\t2\ta\\\\b\\x01\\x7F\t3\t明文\n"
                      "李\\r\t\t0\t明文\n");
+}
+
+// The transfer bounds come from gensetlab.ini: a server that trickles its
+// data is dropped after transfer_timeout seconds, a file beyond max_size MB
+// is refused.
+TEST_F(CliAccountsTest, TransferLimitsFromTheSettings)
+{
+    const auto ftpRoot = scratch.Path() / "ftp";
+    ASSERT_EQ(Cli({"init", (ftpRoot / "a.db").string()}).ExitCode, 1);  // no folder yet
+    std::filesystem::create_directories(ftpRoot);
+    ASSERT_EQ(Cli({"init", (ftpRoot / "a.db").string()}).ExitCode, 0);
+    ASSERT_EQ(Cli({"add", (ftpRoot / "a.db").string(), "stu"}, "pw\n").ExitCode, 0);
+    test::WriteAll(ftpRoot / "big.db", std::string(3 << 20, 'x'));
+    const auto pass = scratch.Path() / "ftp.pass";
+    test::WriteAll(pass, "ftp-secret\n");
+    ::chmod(pass.c_str(), 0600);
+    auto settings = [&](const test::FtpServer& server, const std::string& file, const std::string& limits) {
+        test::WriteAll(scratch.Path() / "gensetlab.ini", "[accounts]\nurl=" + server.Url() +
+                                                             "\nuser=labftp\ncredentials_file=ftp.pass\nserver_path=/" +
+                                                             file + "\n" + limits);
+    };
+    {
+        test::FtpServer slow(ftpRoot, "labftp", "ftp-secret", true, {.SendBytesPerSecond = 2});
+        ASSERT_TRUE(slow.Running());
+        settings(slow, "a.db", "transfer_timeout=2\n");
+        const auto start = std::chrono::steady_clock::now();
+        const ProcessResult r = Cli({"check", "stu"}, "pw\n");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("过慢"), std::string::npos) << r.Err;
+        EXPECT_LT(took, std::chrono::seconds(15));
+    }
+    test::FtpServer server(ftpRoot, "labftp", "ftp-secret");
+    ASSERT_TRUE(server.Running());
+    settings(server, "big.db", "max_size=1\n");
+    ProcessResult r = Cli({"check", "stu"}, "pw\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("过大"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("1 MB"), std::string::npos) << r.Err;
+    settings(server, "a.db", "max_size=1\ntransfer_timeout=5\n");
+    r = Cli({"check", "stu"}, "pw\n");
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
 }
 
 }  // namespace

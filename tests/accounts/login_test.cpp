@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "accounts/account_db.h"
 #include "accounts/account_source.h"
 #include "accounts/login.h"
@@ -180,6 +183,10 @@ TEST_F(LocalSourceTest, MissingLocalFileIsAnError)
     AccountDownload download = DownloadAccountFile(endpoint);
     EXPECT_EQ(download.Result.Outcome, AccountOutcome::Failed);
     EXPECT_EQ(download.Result.Transfer, TransferError::RemoteMissing);
+    // A local file is not "on the server": the message names the file and why.
+    EXPECT_EQ(download.Result.Message.find("服务器"), std::string::npos) << download.Result.Message;
+    EXPECT_NE(download.Result.Message.find(serverFile.string()), std::string::npos) << download.Result.Message;
+    EXPECT_NE(download.Result.Message.find(std::strerror(ENOENT)), std::string::npos) << download.Result.Message;
     EXPECT_TRUE(download.File.Empty());
     EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
 }
@@ -234,7 +241,7 @@ TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
     test::TempDirOverride tmp{root.Path() / "tmp"};
     for (const char* url : {"http://127.0.0.1:1/a.db", "ftp://lab:secret@127.0.0.1:1/a.db", "ftp://127.0.0.1:1/",
                             "not a url", "ftp://127.0.0.1:1/a%0d%0aDELE%20x.db"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", ""});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}});
         EXPECT_EQ(d.Result.Transfer, TransferError::BadSource) << url << ": " << d.Result.Message;
         EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
     }

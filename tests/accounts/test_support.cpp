@@ -105,16 +105,20 @@ bool Accepts(int port)
 
 }  // namespace
 
-FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable)
+FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable,
+                     FtpServerOptions options)
 {
     std::filesystem::create_directories(root);
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
         port_ = FreePort();
         const std::filesystem::path log = root.parent_path() / ("ftpd-" + std::to_string(port_) + ".log");
-        std::vector<std::string> args = {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1",
-                                         "-p", std::to_string(port_), "-u", user, "-P", password,
-                                         "-d", root.string()};
-        if (writable) args.push_back("-w");
+        std::vector<std::string> args = {"/usr/bin/python3", std::string(GENSETLAB_SOURCE_DIR) + "/tests/accounts/ftpd.py",
+                                         "--port", std::to_string(port_), "--user", user, "--password", password,
+                                         "--root", root.string()};
+        if (writable) args.push_back("--writable");
+        if (options.SendBytesPerSecond > 0)
+            args.insert(args.end(), {"--send-limit", std::to_string(options.SendBytesPerSecond)});
+        if (options.NoSize) args.push_back("--no-size");
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);

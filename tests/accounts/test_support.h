@@ -46,11 +46,18 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes);
 // A local port nobody listens on right now.
 int FreePort();
 
+// How the test server misbehaves, if at all.
+struct FtpServerOptions {
+    int SendBytesPerSecond = 0;  // >0: the data connection is throttled to this
+    bool NoSize = false;         // SIZE is refused: no file size is known in advance
+};
+
 // pyftpdlib serving `root` to one account, started on construction and
 // stopped on destruction.
 class FtpServer {
 public:
-    FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable = true);
+    FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable = true,
+              FtpServerOptions options = {});
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;
     ~FtpServer();

@@ -260,3 +260,48 @@ TEST(Installation, SpecialFilesAreRefusedWithoutBlocking)
     EXPECT_TRUE(load.Ok) << load.Message;
     EXPECT_EQ(load.Settings.AccountUser, "lab");
 }
+
+// The account source's transfer bounds: seconds and megabytes, whole numbers
+// in a sound range; anything else is reported and the default kept.
+TEST(Installation, TransferLimits)
+{
+    {
+        TempRoot temp;
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.TransferTimeoutSeconds, 60);
+        EXPECT_EQ(load.Settings.MaxSizeMb, 64);
+    }
+    struct Case {
+        const char* Text;
+        long Timeout;
+        long MaxSize;
+        const char* Problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"transfer_timeout=15\nmax_size=8\n", 15, 8, nullptr},
+        {"transfer_timeout= 3600 \nmax_size=4096\n", 3600, 4096, nullptr},
+        {"transfer_timeout=0\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=-5\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=3601\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=1.5\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=abc\n", 60, 64, "transfer_timeout"},
+        {"max_size=0\n", 60, 64, "max_size"},
+        {"max_size=99999999999999999999\n", 60, 64, "max_size"},
+        {"max_size=64MB\n", 60, 64, "max_size"},
+        {"max_size=1,2\n", 60, 64, "max_size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TempRoot temp;
+        WriteIni(temp.Path(), std::string("[accounts]\n") + c.Text);
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.TransferTimeoutSeconds, c.Timeout);
+        EXPECT_EQ(load.Settings.MaxSizeMb, c.MaxSize);
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+}
