@@ -33,6 +33,10 @@ struct TransferEndpoint {
     std::string User;      // empty: no login (file:// or an anonymous server)
     std::string Password;
     TransferLimits Limits;
+    // Where the login may keep its private copy of the account file when the
+    // user has no private runtime folder (the data root); empty: the
+    // temporary folder.
+    std::filesystem::path PrivateFolder;
 };
 
 // Called on the transferring thread with the bytes moved so far and the total

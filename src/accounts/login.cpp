@@ -7,6 +7,8 @@ namespace gl {
 
 namespace {
 
+constexpr const char* kAccountCopyStem = "gensetlab-accounts";
+
 AccountResult Failed(const std::string& message, TransferError transfer = TransferError::None)
 {
     return AccountResult{AccountOutcome::Failed, message, transfer};
@@ -23,7 +25,7 @@ AccountDownload DownloadAccountFile(const TransferEndpoint& source, const Transf
 {
     AccountDownload download;
     std::string error;
-    PrivateTempFile file = PrivateTempFile::Create("gensetlab-accounts", error);
+    PrivateTempFile file = PrivateTempFile::Create(kAccountCopyStem, error, source.PrivateFolder);
     if (file.Empty()) {
         download.Result = Failed(error, TransferError::LocalFile);
         return download;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <thread>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,9 +31,19 @@ protected:
         return test::RunProcess(args, input);
     }
     std::string Db() const { return (scratch.Path() / "accounts.db").string(); }
+    // Every private copy left anywhere the program could put one.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> all = test::FilesIn(scratch.Path() / "tmp");
+        for (const std::string& name : test::FilesIn(scratch.Path() / "run")) all.push_back(name);
+        for (const std::string& name : test::FilesIn(scratch.Path()))
+            if (name.starts_with("gensetlab-accounts-")) all.push_back(name);
+        return all;
+    }
 
     test::ScratchDir scratch;
     test::TempDirOverride tmp{scratch.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{scratch.Path() / "run"};
 };
 
 TEST_F(CliAccountsTest, InitAddListPasswd)
@@ -118,7 +131,7 @@ TEST_F(CliAccountsTest, CheckThroughTheConfiguredFtpSource)
         const ProcessResult r = Cli({"check", c.name}, std::string(c.password) + "\n");
         EXPECT_EQ(r.ExitCode, c.exit) << c.name << " " << r.Err;
         EXPECT_EQ(r.Out, std::string(c.text) + "\n");
-        EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+        EXPECT_TRUE(Leftovers().empty());
     }
 
     // The FTP password is not taken from a file others can read.
@@ -146,7 +159,7 @@ TEST_F(CliAccountsTest, CheckWithoutSettingsUsesTheLocalDatabaseFolder)
     r = Cli({"check", "a"}, "b\n");
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Out, "软件已登陆\n");
-    EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 // Plain SQL, as an account table kept by hand on the server is made.
@@ -193,7 +206,7 @@ TEST_F(CliAccountsTest, TableWithoutThePasswordColumnLetsNobodyIn)
     r = Cli({"check", "teacher"}, "密码\n");
     EXPECT_EQ(r.ExitCode, 1) << r.Out;
     EXPECT_EQ(r.Out, "");
-    EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(CliAccountsTest, EmptyNamesAndEmptyPasswords)
@@ -299,7 +312,50 @@ TEST_F(CliAccountsTest, TransferLimitsFromTheSettings)
     settings(server, "a.db", "max_size=1\ntransfer_timeout=5\n");
     r = Cli({"check", "stu"}, "pw\n");
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_TRUE(test::FilesIn(scratch.Path() / "tmp").empty());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A download killed by a signal cannot delete its copy; the next run
+// removes it.
+TEST_F(CliAccountsTest, CopyLeftByAKilledDownloadIsRemovedAtTheNextStart)
+{
+    const auto ftpRoot = scratch.Path() / "ftp";
+    std::filesystem::create_directories(ftpRoot);
+    ASSERT_EQ(Cli({"init", (ftpRoot / "a.db").string()}).ExitCode, 0);
+    ASSERT_EQ(Cli({"add", (ftpRoot / "a.db").string(), "stu"}, "pw\n").ExitCode, 0);
+    const auto pass = scratch.Path() / "ftp.pass";
+    test::WriteAll(pass, "ftp-secret\n");
+    ::chmod(pass.c_str(), 0600);
+    auto settings = [&](const test::FtpServer& server) {
+        test::WriteAll(scratch.Path() / "gensetlab.ini", "[accounts]\nurl=" + server.Url() +
+                                                             "\nuser=labftp\ncredentials_file=ftp.pass\nserver_path=/a.db\n");
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        {
+            test::FtpServer slow(ftpRoot, "labftp", "ftp-secret", true, {.SendBytesPerSecond = 50});
+            ASSERT_TRUE(slow.Running());
+            settings(slow);
+            const pid_t pid = test::StartProcess(
+                {kCli, "--data-root", scratch.Path().string(), "accounts", "check", "stu"}, "pw\n");
+            // The copy exists once the download has begun.
+            for (int i = 0; i < 200 && Leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::kill(pid, signal);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status));
+            const std::vector<std::string> left = Leftovers();
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_TRUE(left[0].starts_with("gensetlab-accounts-"));
+            EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "run" / left[0]));  // in the private runtime folder
+        }
+        test::FtpServer server(ftpRoot, "labftp", "ftp-secret");
+        ASSERT_TRUE(server.Running());
+        settings(server);
+        const ProcessResult r = Cli({"check", "stu"}, "pw\n");
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_TRUE(Leftovers().empty());
+    }
 }
 
 }  // namespace

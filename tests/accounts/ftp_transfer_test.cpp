@@ -45,12 +45,13 @@ protected:
     std::filesystem::path ServerFile() const { return ftpRoot / std::string(kServerPath).substr(1); }
     TransferEndpoint Endpoint(std::string password = "ftp-pass") const
     {
-        return TransferEndpoint{server->Url() + kServerPath, "labftp", std::move(password), {}};
+        return TransferEndpoint{server->Url() + kServerPath, "labftp", std::move(password), {}, {}};
     }
     std::vector<std::string> TempFiles() const { return FilesIn(scratch.Path() / "tmp"); }
 
     test::ScratchDir scratch;
     test::TempDirOverride tmp{scratch.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{""};  // no private runtime folder: copies go to TMPDIR
     std::filesystem::path ftpRoot = scratch.Path() / "ftp";
     std::unique_ptr<test::FtpServer> server;
 };
@@ -184,7 +185,7 @@ TEST_F(FtpAccountsTest, MissingServerFile)
 {
     StartServer();
     for (const char* path : {"/myfolder/yonghuguanli/KORVA/Other.mdb", "/no/such/folder/Manage.mdb"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{server->Url() + path, "labftp", "ftp-pass", {}});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{server->Url() + path, "labftp", "ftp-pass", {}, {}});
         const std::string& m = d.Result.Message;
         EXPECT_EQ(d.Result.Transfer, TransferError::RemoteMissing) << path << ": " << m;
         EXPECT_TRUE(m.starts_with("服务器上没有账号数据文件")) << m;
@@ -308,7 +309,7 @@ TEST_F(FtpAccountsTest, NoServerListeningFailsAtOnce)
     const int port = test::FreePort();
     const auto start = Clock::now();
     AccountDownload d =
-        DownloadAccountFile(TransferEndpoint{"ftp://127.0.0.1:" + std::to_string(port) + kServerPath, "u", "p", {}});
+        DownloadAccountFile(TransferEndpoint{"ftp://127.0.0.1:" + std::to_string(port) + kServerPath, "u", "p", {}, {}});
     EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;
     EXPECT_TRUE(d.Result.Message.starts_with(kStatusConnectFailed));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3200));
@@ -330,7 +331,7 @@ TEST_F(FtpAccountsTest, SilentServerFailsAfterTheConnectTimeout)
     const std::string url = "ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + kServerPath;
 
     const auto start = Clock::now();
-    AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "u", "p", {}});
+    AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "u", "p", {}, {}});
     const auto took = Clock::now() - start;
     ::close(fd);
     EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;

@@ -47,8 +47,19 @@ protected:
         return login;
     }
 
+    // Every private copy left anywhere it could go.
+    std::vector<std::string> Copies() const
+    {
+        std::vector<std::string> all = FilesIn(root.Path() / "tmp");
+        for (const std::string& name : FilesIn(root.Path() / "run")) all.push_back(name);
+        for (const std::string& name : FilesIn(root.Path()))
+            if (name.starts_with("gensetlab-accounts-")) all.push_back(name);
+        return all;
+    }
+
     test::ScratchDir root;
     test::TempDirOverride tmp{root.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{root.Path() / "run"};
     std::filesystem::path serverFile = root.Path() / "数据库/Manage.db";
     TransferEndpoint endpoint;
 };
@@ -60,12 +71,12 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     ASSERT_TRUE(download.Result.Ok()) << download.Result.Message;
     EXPECT_EQ(download.Result.Message, kStatusDownloaded);
     ASSERT_FALSE(download.File.Empty());
-    EXPECT_EQ(download.File.Path().parent_path(), root.Path() / "tmp");
+    EXPECT_EQ(download.File.Path().parent_path(), root.Path() / "run");
     struct stat info {};
     ASSERT_EQ(::stat(download.File.Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(serverFile));
-    EXPECT_EQ(FilesIn(root.Path() / "tmp").size(), 1u);
+    EXPECT_EQ(Copies().size(), 1u);
     EXPECT_TRUE(FilesIn(root.Path() / "图形").empty());
 
     T_LOGINDATA login;
@@ -75,7 +86,7 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     EXPECT_EQ(login.UserCount, 5);
     ASSERT_EQ(login.Users.size(), 5u);
     EXPECT_EQ(login.Users[0].School, "一中");
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
     EXPECT_FALSE(login.LoggedIn);
 }
 
@@ -127,7 +138,7 @@ TEST_F(LocalSourceTest, UnreadableDownloadIsDeletedAndLeavesTheListAlone)
         const AccountResult r = LoadUserList(login, std::move(download.File));
         EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
         EXPECT_TRUE(r.Message.starts_with(kTextReadListFailed)) << r.Message;
-        EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+        EXPECT_TRUE(Copies().empty());
         EXPECT_FALSE(login.UserListLoaded);
         ASSERT_EQ(login.Users.size(), 1u);
         EXPECT_EQ(login.UserCount, 1);
@@ -156,7 +167,7 @@ TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
     ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.db"});
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
 
     // This process's copy follows the change without another download.
     EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Refused);
@@ -173,7 +184,7 @@ TEST_F(LocalSourceTest, PasswordChangeOfUnknownAccountLeavesTheServerFileAlone)
     EXPECT_EQ(r.Outcome, AccountOutcome::Refused);
     EXPECT_EQ(r.Message, kTextPasswordNotChanged);
     EXPECT_EQ(test::ReadAll(serverFile), before);
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
     EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Done);
 }
 
@@ -188,7 +199,7 @@ TEST_F(LocalSourceTest, MissingLocalFileIsAnError)
     EXPECT_NE(download.Result.Message.find(serverFile.string()), std::string::npos) << download.Result.Message;
     EXPECT_NE(download.Result.Message.find(std::strerror(ENOENT)), std::string::npos) << download.Result.Message;
     EXPECT_TRUE(download.File.Empty());
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
 }
 
 InstallationSettings FtpSettings(const std::filesystem::path& root)
@@ -239,9 +250,10 @@ TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
 {
     test::ScratchDir root;
     test::TempDirOverride tmp{root.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{""};
     for (const char* url : {"http://127.0.0.1:1/a.db", "ftp://lab:secret@127.0.0.1:1/a.db", "ftp://127.0.0.1:1/",
                             "not a url", "ftp://127.0.0.1:1/a%0d%0aDELE%20x.db"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}, {}});
         EXPECT_EQ(d.Result.Transfer, TransferError::BadSource) << url << ": " << d.Result.Message;
         EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
     }
