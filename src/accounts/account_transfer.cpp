@@ -403,6 +403,40 @@ void RemoveRemoteLeftover(const TransferEndpoint& endpoint, const ParsedUrl& url
     curl_easy_perform(h.get());
 }
 
+// The URL of the server's top folder: commands sent before the transfer
+// run there, before libcurl changes into the folders of a URL's path.
+std::string ServerRoot(const std::string& text)
+{
+    const std::size_t scheme = text.find("://");
+    const std::size_t slash = text.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return slash == std::string::npos ? text + "/" : text.substr(0, slash + 1);
+}
+
+// Runs one command on the server (no transfer).
+CURLcode RunCommand(const TransferEndpoint& endpoint, const TransferControl& control, const std::string& command)
+{
+    TransferControl quiet;
+    quiet.ConnectTimeoutMs = control.ConnectTimeoutMs;
+    quiet.Cancel = control.Cancel;
+    ProgressState progress{&quiet, false};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Conversation talk;
+    EasyPtr h = NewTransfer(ServerRoot(endpoint.Url), endpoint, quiet, progress, errorBuffer, talk);
+    if (!h) return CURLE_OUT_OF_MEMORY;
+    ListPtr list(curl_slist_append(nullptr, command.c_str()));
+    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h.get(), CURLOPT_QUOTE, list.get());
+    return curl_easy_perform(h.get());
+}
+
+// The lock folder's path as the protocol's commands name it: from the login
+// folder on ftp(s), absolute on sftp and for a local file.
+std::string LockPath(const ParsedUrl& url)
+{
+    const std::string path = url.DecodedPath + ".lock";
+    return url.Scheme == "ftp" || url.Scheme == "ftps" ? path.substr(1) : path;
+}
+
 std::string UploadSuffix()
 {
     std::random_device random;
@@ -507,9 +541,17 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         return result;
     }
     if (url.Scheme == "file") {
+        // The new file is made 0600; one that replaces a file takes that
+        // file's owner, group and mode where it may, and where it cannot
+        // take the group, it is not opened to this user's own group instead.
         const std::filesystem::path part = url.DecodedPath + suffix;
         struct stat old {};
-        if (::stat(url.DecodedPath.c_str(), &old) == 0) ::chmod(part.c_str(), old.st_mode & 07777);
+        if (::stat(url.DecodedPath.c_str(), &old) == 0) {
+            mode_t mode = old.st_mode & 07777;
+            if (::chown(part.c_str(), old.st_uid, old.st_gid) != 0 && ::chown(part.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0)
+                mode &= static_cast<mode_t>(~S_IRWXG);
+            ::chmod(part.c_str(), mode);
+        }
         std::filesystem::rename(part, url.DecodedPath, ec);
         if (ec) {
             std::filesystem::remove(part, ec);
@@ -517,6 +559,34 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         }
     }
     return {};
+}
+
+SourceLock LockSource(const TransferEndpoint& endpoint, const TransferControl& control)
+{
+    InitCurl();
+    ParsedUrl url;
+    if (!ParseUrl(endpoint.Url, url).Ok()) return SourceLock::Unavailable;
+    const std::string path = LockPath(url);
+    if (url.Scheme == "file") {
+        if (::mkdir(path.c_str(), 0700) == 0) return SourceLock::Taken;
+        return errno == EEXIST ? SourceLock::Held : SourceLock::Unavailable;
+    }
+    if (url.Scheme == "sftp")  // nothing cheap tells "exists" from "not allowed"
+        return RunCommand(endpoint, control, "mkdir \"" + path + "\"") == CURLE_OK ? SourceLock::Taken
+                                                                                  : SourceLock::Held;
+    if (RunCommand(endpoint, control, "MKD " + path) == CURLE_OK) return SourceLock::Taken;
+    return RunCommand(endpoint, control, "CWD " + path) == CURLE_OK ? SourceLock::Held : SourceLock::Unavailable;
+}
+
+bool UnlockSource(const TransferEndpoint& endpoint, const TransferControl& control)
+{
+    InitCurl();
+    ParsedUrl url;
+    if (!ParseUrl(endpoint.Url, url).Ok()) return false;
+    const std::string path = LockPath(url);
+    if (url.Scheme == "file") return ::rmdir(path.c_str()) == 0;
+    if (url.Scheme == "sftp") return RunCommand(endpoint, control, "rmdir \"" + path + "\"") == CURLE_OK;
+    return RunCommand(endpoint, control, "RMD " + path) == CURLE_OK;
 }
 
 std::future<TransferResult> DownloadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,

@@ -47,6 +47,7 @@ struct TransferControl {
     TransferProgress Progress;                  // optional
     std::shared_ptr<std::atomic<bool>> Cancel;  // optional; set to true to cancel
     long ConnectTimeoutMs = 3200;               // the connection dialog gives up after 16 ticks of 200 ms
+    long LockWaitMs = 15000;                    // how long a change waits for another workstation's change
 };
 
 enum class TransferError {
@@ -81,6 +82,19 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
 // it, so an interrupted upload never leaves a truncated account table behind.
 TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
                           const TransferControl& control = {});
+
+// A lock beside the file at endpoint.Url for changes of it: the folder
+// "<file>.lock", made with the protocol's own command (MKD, mkdir). Making a
+// folder that exists fails on every server, so one workstation at a time
+// holds it.
+enum class SourceLock {
+    Taken,        // this call made the folder: the caller holds the lock
+    Held,         // the folder exists: another change holds it (or left it behind)
+    Unavailable,  // the server lets nobody make it (the lock cannot be used)
+};
+SourceLock LockSource(const TransferEndpoint& endpoint, const TransferControl& control = {});
+// Removes the lock folder; false when it could not be removed.
+bool UnlockSource(const TransferEndpoint& endpoint, const TransferControl& control = {});
 
 // The same transfers on a worker thread. The progress callback then runs on
 // that thread. A std::async future waits for its transfer when it is dropped,

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "accounts/account_db.h"
@@ -338,6 +339,81 @@ TEST_F(FtpAccountsTest, SilentServerFailsAfterTheConnectTimeout)
     EXPECT_GE(took, std::chrono::milliseconds(3000));
     EXPECT_LT(took, std::chrono::milliseconds(10000));
     EXPECT_TRUE(TempFiles().empty());
+}
+
+// Two workstations changing passwords at the same moment: each change reads
+// the table, changes one row and writes the whole table back, so without
+// care the later write drops the earlier change while both say "done".
+TEST_F(FtpAccountsTest, ConcurrentPasswordChangesBothSurvive)
+{
+    StartServer();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string li = "li-" + std::to_string(round), zhao = "zhao-" + std::to_string(round);
+        std::atomic<int> ready{0};
+        auto change = [&](const std::string& account, const std::string& password) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            return ChangeServerPassword(Endpoint(), account, password);
+        };
+        auto a = std::async(std::launch::async, change, "li", li);
+        auto b = std::async(std::launch::async, change, "zhao", zhao);
+        const PasswordChange first = a.get(), second = b.get();
+        // Whatever either says, it must be what the server holds.
+        std::vector<T_LOGINUSER> rows;
+        ASSERT_TRUE(ReadAccountRows(ServerFile(), rows).Ok);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(first.Result.Outcome, AccountOutcome::Done) << first.Result.Message;
+        EXPECT_EQ(second.Result.Outcome, AccountOutcome::Done) << second.Result.Message;
+        EXPECT_TRUE(PasswordMatches(rows[0].Password, li));
+        EXPECT_TRUE(PasswordMatches(rows[1].Password, zhao));
+        EXPECT_EQ(FilesIn(ServerFile().parent_path()), std::vector<std::string>{"Manage.mdb"});
+    }
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+// A change is confirmed by reading the server's file back; one that another
+// upload undid at once is made again, and one that never sticks is reported
+// as failed, never as done.
+TEST_F(FtpAccountsTest, PasswordChangeIsConfirmedOnTheServer)
+{
+    {
+        StartServer(true, {.ClobberRenames = 1});
+        const PasswordChange change = ChangeServerPassword(Endpoint(), "li", "once-undone");
+        EXPECT_EQ(change.Result.Outcome, AccountOutcome::Done) << change.Result.Message;
+        EXPECT_EQ(change.Result.Message, kTextPasswordChanged);
+        std::vector<T_LOGINUSER> rows;
+        ASSERT_TRUE(ReadAccountRows(ServerFile(), rows).Ok);
+        EXPECT_TRUE(PasswordMatches(rows[0].Password, "once-undone"));
+        EXPECT_EQ(rows[0].Password, change.StoredPassword);
+        server.reset();
+    }
+    StartServer(true, {.ClobberRenames = 100});
+    const std::string before = test::ReadAll(ServerFile());
+    T_LOGINDATA login;
+    login.Users = {{"li", "plain-li", "二中", 2}};
+    const AccountResult r = ChangePassword(login, Endpoint(), "li", "never-sticks");
+    EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
+    EXPECT_TRUE(r.Message.starts_with(kTextPasswordNotChanged)) << r.Message;
+    EXPECT_EQ(test::ReadAll(ServerFile()), before);
+    EXPECT_EQ(login.Users[0].Password, "plain-li");
+    EXPECT_EQ(FilesIn(ServerFile().parent_path()), std::vector<std::string>{"Manage.mdb"});
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+// The changes take turns through a lock beside the file; one left behind by
+// a workstation that died is taken over after the wait.
+TEST_F(FtpAccountsTest, LeftOverChangeLockIsTakenOverAfterTheWait)
+{
+    StartServer();
+    std::filesystem::create_directory(ServerFile().string() + ".lock");
+    TransferControl control;
+    control.LockWaitMs = 1000;
+    const auto start = Clock::now();
+    const PasswordChange change = ChangeServerPassword(Endpoint(), "li", "after-wait", control);
+    EXPECT_EQ(change.Result.Outcome, AccountOutcome::Done) << change.Result.Message;
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_EQ(FilesIn(ServerFile().parent_path()), std::vector<std::string>{"Manage.mdb"});
 }
 
 }  // namespace

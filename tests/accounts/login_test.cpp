@@ -176,6 +176,38 @@ TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
     EXPECT_EQ(CheckCredentials(login, "wang", "lower").Outcome, AccountOutcome::Done);
 }
 
+// The file that replaces the account file is the old one's in owner and
+// group too (the superuser can give it away; others keep their group).
+TEST_F(LocalSourceTest, PasswordChangeKeepsTheFilesOwnerAndGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to hand the file to another user";
+    ASSERT_EQ(::chown(serverFile.c_str(), 65534, 65534), 0);
+    ::chmod(serverFile.c_str(), 0660);
+    T_LOGINDATA login = LoadedLogin();
+    const AccountResult r = ChangePassword(login, endpoint, "wang", "x");
+    ASSERT_EQ(r.Outcome, AccountOutcome::Done) << r.Message;
+    struct stat info {};
+    ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 0777, 0660u);
+    EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.db"});
+}
+
+// A new account file is its owner's alone.
+TEST_F(LocalSourceTest, UploadToANewFileIsPrivate)
+{
+    const auto copy = root.Path() / "copy.db";
+    test::WriteAll(copy, test::ReadAll(serverFile));
+    ::chmod(copy.c_str(), 0644);
+    TransferEndpoint target = endpoint;
+    target.Url = FileUrl(root.Path() / "数据库/New.db");
+    ASSERT_TRUE(UploadFile(target, copy).Ok());
+    struct stat info {};
+    ASSERT_EQ(::stat((root.Path() / "数据库/New.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST_F(LocalSourceTest, PasswordChangeOfUnknownAccountLeavesTheServerFileAlone)
 {
     T_LOGINDATA login = LoadedLogin();

@@ -144,6 +144,8 @@ FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string p
         if (options.SendBytesPerSecond > 0)
             args.insert(args.end(), {"--send-limit", std::to_string(options.SendBytesPerSecond)});
         if (options.NoSize) args.push_back("--no-size");
+        if (options.ClobberRenames > 0)
+            args.insert(args.end(), {"--clobber-renames", std::to_string(options.ClobberRenames)});
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);

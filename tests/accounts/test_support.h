@@ -73,6 +73,7 @@ int FreePort();
 struct FtpServerOptions {
     int SendBytesPerSecond = 0;  // >0: the data connection is throttled to this
     bool NoSize = false;         // SIZE is refused: no file size is known in advance
+    int ClobberRenames = 0;      // the first N renames onto a file are undone right after, as a stale upload would
 };
 
 // pyftpdlib serving `root` to one account, started on construction and
