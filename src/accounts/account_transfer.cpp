@@ -571,10 +571,16 @@ SourceLock LockSource(const TransferEndpoint& endpoint, const TransferControl& c
         if (::mkdir(path.c_str(), 0700) == 0) return SourceLock::Taken;
         return errno == EEXIST ? SourceLock::Held : SourceLock::Unavailable;
     }
-    if (url.Scheme == "sftp")  // nothing cheap tells "exists" from "not allowed"
-        return RunCommand(endpoint, control, "mkdir \"" + path + "\"") == CURLE_OK ? SourceLock::Taken
-                                                                                  : SourceLock::Held;
-    if (RunCommand(endpoint, control, "MKD " + path) == CURLE_OK) return SourceLock::Taken;
+    // Only a refused command means the folder may be there; a server that
+    // cannot be reached or refuses the login is left to the transfer to report.
+    if (url.Scheme == "sftp") {  // nothing cheap tells "exists" from "not allowed"
+        const CURLcode made = RunCommand(endpoint, control, "mkdir \"" + path + "\"");
+        if (made == CURLE_OK) return SourceLock::Taken;
+        return made == CURLE_QUOTE_ERROR ? SourceLock::Held : SourceLock::Unavailable;
+    }
+    const CURLcode made = RunCommand(endpoint, control, "MKD " + path);
+    if (made == CURLE_OK) return SourceLock::Taken;
+    if (made != CURLE_QUOTE_ERROR) return SourceLock::Unavailable;
     return RunCommand(endpoint, control, "CWD " + path) == CURLE_OK ? SourceLock::Held : SourceLock::Unavailable;
 }
 

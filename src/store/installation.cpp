@@ -54,6 +54,24 @@ std::string IniText(const QSettings& ini, const char* key, const std::string& fa
     return ToStd(v.toString());
 }
 
+// A setting that names one thing (an address, an account, a file): an
+// unquoted comma splits an ini value into a list, and an "@" form gives a
+// value of another type, and either would name something other than what the
+// line says. Such a value is read as before, and reported.
+std::string IniSingle(const QSettings& ini, const char* key, const std::string& fallback,
+                      std::vector<std::string>& problems)
+{
+    const QVariant v = ini.value(QString::fromUtf8(key));
+    if (!v.isValid()) return fallback;
+    const std::string text = IniText(ini, key, fallback);
+    const std::string name = std::string(key).substr(std::string(key).find('/') + 1);
+    if (v.metaType().id() == QMetaType::QStringList)
+        problems.push_back("[accounts] " + name + " 含有未加引号的逗号，读作“" + text + "”；请用双引号括起整个值");
+    else if (v.metaType().id() != QMetaType::QString)
+        problems.push_back("[accounts] " + name + " 不是文本（以 @ 开头的值请写作 @@）");
+    return text;
+}
+
 // A whole number in [1, most] for `key`; the fallback, and a problem, for
 // anything else. A missing key is the fallback without a problem.
 long IniCount(const QSettings& ini, const char* key, long fallback, long most, const char* unit,
@@ -186,10 +204,10 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
             if (ini.status() != QSettings::NoError) {
                 problems.push_back(file.string() + " 不是可读的配置文件；使用默认设置");
             } else {
-                s.AccountUrl = IniText(ini, "accounts/url", "");
-                s.AccountUser = IniText(ini, "accounts/user", "");
-                s.CredentialsFile = IniText(ini, "accounts/credentials_file", "");
-                s.ServerPath = IniText(ini, "accounts/server_path", kDefaultServerPath);
+                s.AccountUrl = IniSingle(ini, "accounts/url", "", problems);
+                s.AccountUser = IniSingle(ini, "accounts/user", "", problems);
+                s.CredentialsFile = IniSingle(ini, "accounts/credentials_file", "", problems);
+                s.ServerPath = IniSingle(ini, "accounts/server_path", kDefaultServerPath, problems);
                 if (s.ServerPath.empty()) s.ServerPath = kDefaultServerPath;
                 s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
                                                     kMaxTransferTimeoutSeconds, "秒", problems);

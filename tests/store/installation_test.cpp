@@ -305,3 +305,40 @@ TEST(Installation, TransferLimits)
         }
     }
 }
+
+// A setting that names one file or address is read as the line says it, or
+// the difference is reported: an unquoted comma makes an ini list, "@" a
+// value of another type.
+TEST(Installation, AccountSettingsAreSingleValues)
+{
+    struct Case {
+        const char* Line;
+        const char* Path;     // CredentialsFile as read
+        const char* Problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"credentials_file=secret/ftp 1.pass", "secret/ftp 1.pass", nullptr},
+        {"credentials_file=\"a,b.pass\"", "a,b.pass", nullptr},
+        {"credentials_file=@@at.pass", "@at.pass", nullptr},
+        {"credentials_file=a,b.pass", "a, b.pass", "credentials_file"},
+        {"credentials_file=@ByteArray(x.pass)", "x.pass", "credentials_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TempRoot temp;
+        WriteIni(temp.Path(), std::string("[accounts]\n") + c.Line + "\n");
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.CredentialsFile, c.Path);
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+    TempRoot temp;
+    WriteIni(temp.Path(), "[accounts]\nurl=ftp://h/a,b\nuser=x,y\nserver_path=/a,b.db\n");
+    const InstallationLoad load = LoadInstallation(temp.Path());
+    EXPECT_FALSE(load.Ok);
+    for (const char* key : {"url", "user", "server_path"}) EXPECT_TRUE(Contains(load.Message, std::string("[accounts] ") + key)) << load.Message;
+}
