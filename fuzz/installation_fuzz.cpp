@@ -47,12 +47,31 @@ void Write(const fs::path& file, const std::string& text, mode_t mode)
     ::chmod(file.c_str(), mode);
 }
 
-// A value the ini format passes through unchanged: no quote, escape, comma
-// (a list), semicolon (a comment), leading "@" (a typed value), no space at
-// either end and no line end or other control character.
+bool ValidUtf8(const std::string& v)
+{
+    for (std::size_t i = 0; i < v.size();) {
+        const auto c = static_cast<unsigned char>(v[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > v.size()) return false;
+        std::uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(v[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || cp == 0xfffd) return false;
+        i += n;
+    }
+    return true;
+}
+
+// A value the ini format passes through unchanged: UTF-8, no quote, escape,
+// comma (a list), semicolon (a comment), leading "@" (a typed value), no
+// space at either end and no line end or other control character.
 bool Plain(const std::string& v)
 {
-    if (v.empty() || v.front() == '@' || v.front() == ' ' || v.back() == ' ') return false;
+    if (v.empty() || v.front() == '@' || v.front() == ' ' || v.back() == ' ' || !ValidUtf8(v)) return false;
     for (unsigned char c : v)
         if (c < 0x20 || c == 0x7f || c == '"' || c == '\\' || c == ',' || c == ';') return false;
     return true;
@@ -110,15 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!load.Ok);  // a refused address is reported by the load too
     }
 
-    const bool reported = load.Message.find("credentials_file") != std::string::npos;
-    if (Plain(path)) {
-        // A whole-file problem (an ini the reader gives up on) may leave it unread.
-        FUZZ_CHECK(s.CredentialsFile == path || (s.CredentialsFile.empty() && !load.Ok));
+    const bool reported = load.Message.find("[accounts] credentials_file") != std::string::npos;
+    if (Plain(path) && !s.CredentialsFile.empty()) {
+        // (Text the reader cannot make out, such as a section header left
+        // open, may swallow the line; then nothing is read.)
+        FUZZ_CHECK(s.CredentialsFile == path);
         FUZZ_CHECK(!reported);
     } else if (!s.CredentialsFile.empty() && s.CredentialsFile != path) {
-        FUZZ_CHECK(reported || path.front() == '"' || path.find('\\') != std::string::npos ||
-                   path.find(';') != std::string::npos || path.front() == ' ' || path.back() == ' ' ||
-                   path.rfind("@@", 0) == 0);
+        // Only the ini format's own syntax may make the two differ unreported:
+        // quotes, escapes, a comment, trimmed spaces, "@@", control characters.
+        const bool notUtf8 = !ValidUtf8(path) && load.Message.find("不是 UTF-8") != std::string::npos;
+        FUZZ_CHECK(reported || notUtf8 || path.find_first_of("\"\\;") != std::string::npos || path.front() == ' ' ||
+                   path.back() == ' ' || path.rfind("@@", 0) == 0 || HasControl(path));
     }
 
     // Read only files inside the data root: no ".." and not absolute.

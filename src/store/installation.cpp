@@ -54,10 +54,14 @@ std::string IniText(const QSettings& ini, const char* key, const std::string& fa
     return ToStd(v.toString());
 }
 
+// U+FFFD: what the reader puts in place of bytes that are no UTF-8.
+bool HasReplacement(const std::string& text) { return text.find("\xEF\xBF\xBD") != std::string::npos; }
+
 // A setting that names one thing (an address, an account, a file): an
 // unquoted comma splits an ini value into a list, and an "@" form gives a
 // value of another type, and either would name something other than what the
-// line says. Such a value is read as before, and reported.
+// line says; so would bytes that are no UTF-8, which the reader replaces.
+// Such a value is read as before, and reported.
 std::string IniSingle(const QSettings& ini, const char* key, const std::string& fallback,
                       std::vector<std::string>& problems)
 {
@@ -69,6 +73,8 @@ std::string IniSingle(const QSettings& ini, const char* key, const std::string& 
         problems.push_back("[accounts] " + name + " 含有未加引号的逗号，读作“" + text + "”；请用双引号括起整个值");
     else if (v.metaType().id() != QMetaType::QString)
         problems.push_back("[accounts] " + name + " 不是文本（以 @ 开头的值请写作 @@）");
+    else if (name == "credentials_file" && HasReplacement(text))  // AccountFile refuses the other three
+        problems.push_back("[accounts] " + name + " 含有不是 UTF-8 的字节");
     return text;
 }
 
@@ -198,6 +204,21 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
         } else if (opened.Info.st_size > kMaxInstallationFileBytes) {
             problems.push_back("配置文件 " + file.string() + " 过大，不像是配置文件；使用默认设置");
         } else {
+            // The reader turns bytes that are no UTF-8 into other text, or
+            // drops them, without a word; a file saved in another encoding
+            // is still read (its ASCII settings work), and the user is told.
+            QByteArray raw;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(opened.Fd, buffer, sizeof buffer)) != 0;) {
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
+                raw.append(buffer, static_cast<qsizetype>(n));
+            }
+            if (QString::fromUtf8(raw).toUtf8() != raw)
+                problems.push_back("配置文件 " + file.string() +
+                                   " 含有不是 UTF-8 的字节，含有这些字节的设置会被读错；请以 UTF-8 编码保存");
             // The file was found to be a regular one just now; QSettings
             // reads it by its name.
             QSettings ini(ToQ(file), QSettings::IniFormat);
@@ -263,6 +284,8 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     if (HasControlCharacter(s.AccountUrl)) return refuse("含有控制字符");
     if (HasControlCharacter(s.AccountUser)) return refuse("用户名含有控制字符");
     if (HasControlCharacter(s.ServerPath)) return refuse("server_path 含有控制字符");
+    if (HasReplacement(s.AccountUrl) || HasReplacement(s.AccountUser) || HasReplacement(s.ServerPath))
+        return refuse("url、user 或 server_path 含有不是 UTF-8 的字节");
 
     const QUrl url(ToQ(s.AccountUrl), QUrl::StrictMode);
     if (!url.isValid()) return refuse("不是有效的地址（" + ToStd(url.errorString()) + "）");

@@ -341,4 +341,13 @@ TEST(Installation, AccountSettingsAreSingleValues)
     const InstallationLoad load = LoadInstallation(temp.Path());
     EXPECT_FALSE(load.Ok);
     for (const char* key : {"url", "user", "server_path"}) EXPECT_TRUE(Contains(load.Message, std::string("[accounts] ") + key)) << load.Message;
+
+    // Bytes that are no UTF-8 (a file saved in another encoding) are reported;
+    // an address holding them is not used.
+    TempRoot other;
+    WriteIni(other.Path(), "[accounts]\nurl=ftp://lab.example.org/\xb2\xe2\ncredentials_file=ftp.pass\xc8\n");
+    const InstallationLoad mixed = LoadInstallation(other.Path());
+    EXPECT_FALSE(mixed.Ok);
+    EXPECT_TRUE(Contains(mixed.Message, "不是 UTF-8")) << mixed.Message;
+    EXPECT_FALSE(AccountFile(mixed.Settings).Ok);
 }
