@@ -1,6 +1,8 @@
 #include "accounts/account_db.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <fcntl.h>
@@ -48,6 +51,40 @@ AccountDbResult RequireFile(const std::filesystem::path& file)
     return StoreResult::Done();
 }
 
+// The statements below name their columns in double quotes, which SQLite
+// reads as a string literal when the table lacks the column: a table without
+// "密码" would give every row the password "密码". So the table is checked
+// first.
+AccountDbResult RequireColumns(store::Connection& c)
+{
+    QStringList missing;
+    const StoreResult asked =
+        store::MissingColumns(c.Db(), QStringLiteral("账号密码"),
+                              {QStringLiteral("账号"), QStringLiteral("密码"), QStringLiteral("学校"), QStringLiteral("权限")},
+                              missing);
+    if (!asked.Ok) return Failed("无法读取账号表：" + asked.Message);
+    if (missing.size() == 4) return Failed("账号数据库中没有账号表“账号密码”（或它没有账号、密码、学校、权限列）");
+    if (!missing.isEmpty())
+        return Failed("账号表“账号密码”缺少列：" + missing.join(QStringLiteral("、")).toStdString());
+    return StoreResult::Done();
+}
+
+// The rights as the table holds them; nothing when the value is a number
+// that does not fit 32 bits (it is refused rather than wrapped).
+std::optional<int> Rights(const QVariant& v)
+{
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const qlonglong whole = v.toLongLong(&ok);
+    if (ok) {
+        if (whole < INT_MIN || whole > INT_MAX) return std::nullopt;
+        return static_cast<int>(whole);
+    }
+    const double real = v.toDouble(&ok);
+    if (ok && !(real >= INT_MIN && real <= INT_MAX)) return std::nullopt;
+    return v.toInt();  // what a value that is no number has always read as
+}
+
 }  // namespace
 
 AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
@@ -76,34 +113,53 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
     return result;
 }
 
-AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows)
+AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows,
+                                std::vector<std::string>* skipped)
 {
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
     store::Connection c(file, Options(true));
     if (auto opened = Opened(c, file); !opened.Ok) return opened;
+    if (auto columns = RequireColumns(c); !columns.Ok) return columns;
     QSqlQuery query(c.Db());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT \"账号\", \"密码\", \"学校\", \"权限\" FROM \"账号密码\" ORDER BY rowid")))
         return Failed("无法读取账号表：" + Text(query.lastError()));
     std::vector<T_LOGINUSER> read;
-    while (query.next()) {
+    std::vector<std::string> left;
+    for (long long line = 1; query.next(); ++line) {
         T_LOGINUSER user;
         user.Account = query.value(0).toString().toStdString();
+        const std::string where = "第 " + std::to_string(line) + " 行";
+        // A nameless row would be the account "" (with the password "" when
+        // the row is all NULL), which anybody could log in as.
+        if (user.Account.empty()) {
+            left.push_back(where + "：账号为空，已跳过");
+            continue;
+        }
+        const std::optional<int> rights = Rights(query.value(3));
+        if (!rights) {
+            left.push_back(where + "（账号“" + user.Account + "”）：权限 " + query.value(3).toString().toStdString() +
+                           " 超出 32 位整数范围，已跳过");
+            continue;
+        }
         user.Password = query.value(1).toString().toStdString();
         user.School = query.value(2).toString().toStdString();
-        user.Rights = query.value(3).toInt();
+        user.Rights = *rights;
         read.push_back(std::move(user));
     }
     if (query.lastError().isValid()) return Failed("无法读取账号表：" + Text(query.lastError()));
     rows = std::move(read);
+    if (skipped) *skipped = std::move(left);
     return StoreResult::Done();
 }
 
 AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user)
 {
+    if (user.Account.empty()) return Failed("账号名为空");
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
     store::Connection c(file, Options(false));
     if (auto opened = Opened(c, file); !opened.Ok) return opened;
+    if (auto columns = RequireColumns(c); !columns.Ok) return columns;
     QSqlQuery query(c.Db());
     query.prepare(QStringLiteral("INSERT INTO \"账号密码\" (\"账号\", \"密码\", \"学校\", \"权限\") VALUES (?, ?, ?, ?)"));
     query.addBindValue(QString::fromStdString(user.Account));
@@ -118,9 +174,11 @@ AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std:
                                    const std::string& storedPassword, int& changed)
 {
     changed = 0;
+    if (account.empty()) return Failed("账号名为空");
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
     store::Connection c(file, Options(false));
     if (auto opened = Opened(c, file); !opened.Ok) return opened;
+    if (auto columns = RequireColumns(c); !columns.Ok) return columns;
     QSqlQuery query(c.Db());
     // COLLATE BINARY keeps the match exact even if a hand-made table declared
     // the name column case-insensitive.

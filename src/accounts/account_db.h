@@ -18,14 +18,19 @@ using AccountDbResult = StoreResult;
 AccountDbResult CreateAccountDatabase(const std::filesystem::path& file);
 
 // Reads every row in table order; names, passwords and schools as text, the
-// rights as an integer.
-AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows);
+// rights as an integer. The table must have all four columns. A row without
+// a name (empty or NULL) or with rights that do not fit 32 bits is no
+// account: it is left out, and `skipped` (when given) receives one line per
+// such row saying which and why.
+AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T_LOGINUSER>& rows,
+                                std::vector<std::string>* skipped = nullptr);
 
-// Appends one row. `user.Password` is stored as given (callers hash it first).
+// Appends one row. `user.Password` is stored as given (callers hash it
+// first); an empty name is refused.
 AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user);
 
 // Sets the stored password of every row whose name equals `account` exactly;
-// `changed` receives the number of rows.
+// `changed` receives the number of rows. An empty name is refused.
 AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std::string& account,
                                    const std::string& storedPassword, int& changed);
 

@@ -18,6 +18,9 @@ AccountSourceResult ResolveAccountSource(const InstallationSettings& settings)
     result.Endpoint.Url = where.Url;
     result.Endpoint.User = settings.AccountUser;
     result.Endpoint.Password = std::move(credentials.Password);
+    result.Endpoint.Limits.TimeoutMs = settings.TransferTimeoutSeconds * 1000;
+    result.Endpoint.PrivateFolder = settings.DataRoot;
+    result.Endpoint.Limits.MaxBytes = static_cast<std::int64_t>(settings.MaxSizeMb) << 20;
     result.Ok = true;
     return result;
 }

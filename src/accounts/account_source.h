@@ -17,8 +17,8 @@ struct AccountSourceResult {
 };
 
 // URL = the configured source URL + server path (or the local account
-// database when none is configured); user from the settings; password from
-// the credentials file.
+// database when none is configured); user and transfer limits from the
+// settings; password from the credentials file.
 AccountSourceResult ResolveAccountSource(const InstallationSettings& settings);
 
 }  // namespace gl

@@ -1,13 +1,17 @@
 #include "accounts/account_transfer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <system_error>
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace gl {
 
@@ -111,23 +115,109 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
     return 0;
 }
 
+// Where a download goes: the bytes are counted against the size limit as
+// they arrive (a server need not announce the size, nor tell the truth), and
+// a failed write keeps its errno for the message.
+struct Sink {
+    int Fd = -1;
+    std::int64_t Written = 0;
+    std::int64_t Max = 0;
+    bool TooLarge = false;
+    int Errno = 0;
+};
+
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (sink->Max > 0 && sink->Written + static_cast<std::int64_t>(n) > sink->Max) {
+        sink->TooLarge = true;
+        return 0;
+    }
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::write(sink->Fd, data + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            sink->Errno = errno;
+            return 0;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    sink->Written += static_cast<std::int64_t>(n);
+    return n;
 }
+
+struct Source {
+    std::FILE* File = nullptr;
+    int Errno = 0;
+};
 
 std::size_t OnRead(char* data, std::size_t size, std::size_t count, void* user)
 {
-    auto* file = static_cast<std::FILE*>(user);
-    const std::size_t n = std::fread(data, size, count, file);
-    if (n == 0 && std::ferror(file)) return CURL_READFUNC_ABORT;
+    auto* source = static_cast<Source*>(user);
+    const std::size_t n = std::fread(data, size, count, source->File);
+    if (n == 0 && std::ferror(source->File)) {
+        source->Errno = errno;
+        return CURL_READFUNC_ABORT;
+    }
     return n * size;
 }
 
-// The settings every transfer shares: binary, bounded waits, the configured
-// account, no protocol the account source is not meant to speak.
+// A line from the server or from the library, fit for a message: one line,
+// no control characters, not endless.
+std::string Printable(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (text.size() > 300) text.resize(300);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
+// What was said on the control connection, as far as the message needs it:
+// the last command sent (without the argument of USER, PASS and ACCT) and the
+// server's last reply line. It also tells whether the error buffer's text
+// (libcurl keeps the first error of a transfer there) was followed by more
+// replies, that is, was a warning the transfer recovered from, such as the
+// active-mode EPRT that falls back to PORT.
+struct Conversation {
+    const char* ErrorBuffer = nullptr;
+    std::string LastCommand;
+    std::string LastReply;
+    std::string Pending;      // reply text not yet ended by a line end
+    long Replies = 0;
+    long RepliesAtError = -1;  // Replies when the error buffer's text was emitted
+};
+
+int OnDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user)
+{
+    auto* talk = static_cast<Conversation*>(user);
+    const std::string text(data, size);
+    if (type == CURLINFO_HEADER_OUT) {
+        std::string line = Printable(text.substr(0, text.find_first_of("\r\n")));
+        const std::string verb = line.substr(0, line.find(' '));
+        if (verb == "PASS" || verb == "USER" || verb == "ACCT") line = verb;
+        talk->LastCommand = line;
+    } else if (type == CURLINFO_HEADER_IN) {
+        talk->Pending += text;
+        for (std::size_t end; (end = talk->Pending.find('\n')) != std::string::npos;) {
+            const std::string line = Printable(talk->Pending.substr(0, end));
+            talk->Pending.erase(0, end + 1);
+            if (line.empty()) continue;
+            talk->LastReply = line;
+            ++talk->Replies;
+        }
+    } else if (type == CURLINFO_TEXT && talk->RepliesAtError < 0 && talk->ErrorBuffer[0] != '\0' &&
+               Printable(text) == Printable(talk->ErrorBuffer)) {
+        talk->RepliesAtError = talk->Replies;
+    }
+    return 0;
+}
+
+// The settings every transfer shares: binary, bounded waits and size, the
+// configured account, no protocol the account source is not meant to speak.
 EasyPtr NewTransfer(const std::string& url, const TransferEndpoint& endpoint, const TransferControl& control,
-                    ProgressState& progress, char* errorBuffer)
+                    ProgressState& progress, char* errorBuffer, Conversation& talk)
 {
     EasyPtr h(curl_easy_init());
     if (!h) return h;
@@ -135,9 +225,16 @@ EasyPtr NewTransfer(const std::string& url, const TransferEndpoint& endpoint, co
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps,sftp,file");
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    talk.ErrorBuffer = errorBuffer;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, OnDebug);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &talk);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, control.ConnectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, endpoint.Limits.TimeoutMs);
+    if (endpoint.Limits.MaxBytes > 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(endpoint.Limits.MaxBytes));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 15L);
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -159,11 +256,90 @@ EasyPtr NewTransfer(const std::string& url, const TransferEndpoint& endpoint, co
     return h;
 }
 
-TransferResult Outcome(CURLcode code, const char* errorBuffer, bool upload)
+std::string Seconds(long ms)
 {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(ms) / 1000.0);
+    return text;
+}
+
+std::string Bytes(std::int64_t n)
+{
+    if (n > 0 && n % (std::int64_t{1} << 20) == 0) return std::to_string(n >> 20) + " MB";
+    return std::to_string(n) + " 字节";
+}
+
+// Everything known about one finished transfer, for its message.
+struct Attempt {
+    CURL* Handle;
+    CURLcode Code;
+    const ParsedUrl& Url;
+    const TransferLimits& Limits;
+    bool Upload;
+    const std::filesystem::path& Local;
+    const char* ErrorBuffer;
+    const Conversation& Talk;
+    const Sink* Written = nullptr;   // downloads
+    const Source* Read = nullptr;    // uploads
+};
+
+// Why it failed, in the most direct words available: the server's reply to
+// the command that failed; else the library's error text, unless that was a
+// warning the transfer went on from; else the library's name for the code.
+std::string Cause(const Attempt& a)
+{
+    long reply = 0;
+    curl_easy_getinfo(a.Handle, CURLINFO_RESPONSE_CODE, &reply);
+    const Conversation& talk = a.Talk;
+    std::string server;
+    if (!talk.LastReply.empty()) {
+        server = talk.LastReply;
+        if (reply > 0 && !server.starts_with(std::to_string(reply))) server = std::to_string(reply) + " " + server;
+        server = (talk.LastCommand.empty() ? "服务器的回应：" : "服务器对 " + talk.LastCommand + " 的回应：") + server;
+    }
+    if (reply >= 400 && !server.empty()) return server;
+    const bool recovered = talk.RepliesAtError >= 0 && talk.Replies > talk.RepliesAtError;
+    std::string library = a.ErrorBuffer[0] != '\0' && !recovered ? Printable(a.ErrorBuffer) : curl_easy_strerror(a.Code);
+    if (!server.empty()) library += "（" + server + "）";
+    return library;
+}
+
+TransferResult Outcome(const Attempt& a)
+{
+    const CURLcode code = a.Code;
     if (code == CURLE_OK) return {};
-    std::string detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    if (code == CURLE_FILESIZE_EXCEEDED || (a.Written && a.Written->TooLarge))
+        return Fail(TransferError::TooLarge,
+                    "账号数据文件过大，已中止：超过 " + Bytes(a.Limits.MaxBytes) + " 的上限（gensetlab.ini [accounts] max_size）");
+    if (code == CURLE_WRITE_ERROR && a.Written && a.Written->Errno != 0)
+        return Fail(TransferError::LocalFile,
+                    "本地文件读写失败：无法写入 " + a.Local.string() + "（" + std::strerror(a.Written->Errno) + "）");
+    if ((code == CURLE_READ_ERROR || code == CURLE_ABORTED_BY_CALLBACK) && a.Read && a.Read->Errno != 0)
+        return Fail(TransferError::LocalFile,
+                    "本地文件读写失败：无法读取 " + a.Local.string() + "（" + std::strerror(a.Read->Errno) + "）");
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        // The connection has its own, shorter bound; past it, the transfer
+        // itself was too slow: over the time limit, or stalled.
+        curl_off_t startedUs = 0, totalUs = 0;
+        curl_easy_getinfo(a.Handle, CURLINFO_PRETRANSFER_TIME_T, &startedUs);
+        curl_easy_getinfo(a.Handle, CURLINFO_TOTAL_TIME_T, &totalUs);
+        const bool overall = totalUs / 1000 >= a.Limits.TimeoutMs - 50;
+        if (overall)
+            return Fail(TransferError::TooSlow, "数据传输过慢，已中止：" + Seconds(a.Limits.TimeoutMs) +
+                                                    " 秒内未完成（gensetlab.ini [accounts] transfer_timeout）");
+        if (startedUs > 0)
+            return Fail(TransferError::TooSlow, "数据传输过慢，已中止：30 秒内几乎没有收到数据");
+    }
+    if (a.Url.Scheme == "file" && !a.Upload &&
+        (code == CURLE_FILE_COULDNT_READ_FILE || code == CURLE_REMOTE_FILE_NOT_FOUND)) {
+        // The source is a file on this machine: its own error says why.
+        struct stat info {};
+        const int error = ::stat(a.Url.DecodedPath.c_str(), &info) != 0 ? errno : EACCES;
+        const std::string why = std::string("（") + std::strerror(error) + "）";
+        if (error == ENOENT) return Fail(TransferError::RemoteMissing, "账号数据文件不存在：" + a.Url.DecodedPath + why);
+        return Fail(TransferError::Failed, "无法读取账号数据文件 " + a.Url.DecodedPath + why);
+    }
+
     TransferError error = TransferError::Failed;
     std::string text = "数据传输失败";
     switch (code) {
@@ -188,7 +364,7 @@ TransferResult Outcome(CURLcode code, const char* errorBuffer, bool upload)
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_FILE_COULDNT_READ_FILE:
     case CURLE_REMOTE_ACCESS_DENIED:
-        if (!upload) {
+        if (!a.Upload) {
             error = TransferError::RemoteMissing;
             text = "服务器上没有账号数据文件";
         }
@@ -205,7 +381,7 @@ TransferResult Outcome(CURLcode code, const char* errorBuffer, bool upload)
     default:
         break;
     }
-    return Fail(error, text + "：" + detail);
+    return Fail(error, text + "：" + Cause(a));
 }
 
 // After a failed upload the half-written temporary name is deleted again if
@@ -218,12 +394,47 @@ void RemoveRemoteLeftover(const TransferEndpoint& endpoint, const ParsedUrl& url
     quiet.ConnectTimeoutMs = connectTimeoutMs;
     ProgressState progress{&quiet, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    EasyPtr h = NewTransfer(url.Directory, endpoint, quiet, progress, errorBuffer);
+    Conversation talk;
+    EasyPtr h = NewTransfer(url.Directory, endpoint, quiet, progress, errorBuffer, talk);
     if (!h) return;
     ListPtr remove(curl_slist_append(nullptr, ("DELE " + url.DecodedPath.substr(1) + suffix).c_str()));
     curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h.get(), CURLOPT_QUOTE, remove.get());
     curl_easy_perform(h.get());
+}
+
+// The URL of the server's top folder: commands sent before the transfer
+// run there, before libcurl changes into the folders of a URL's path.
+std::string ServerRoot(const std::string& text)
+{
+    const std::size_t scheme = text.find("://");
+    const std::size_t slash = text.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return slash == std::string::npos ? text + "/" : text.substr(0, slash + 1);
+}
+
+// Runs one command on the server (no transfer).
+CURLcode RunCommand(const TransferEndpoint& endpoint, const TransferControl& control, const std::string& command)
+{
+    TransferControl quiet;
+    quiet.ConnectTimeoutMs = control.ConnectTimeoutMs;
+    quiet.Cancel = control.Cancel;
+    ProgressState progress{&quiet, false};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Conversation talk;
+    EasyPtr h = NewTransfer(ServerRoot(endpoint.Url), endpoint, quiet, progress, errorBuffer, talk);
+    if (!h) return CURLE_OUT_OF_MEMORY;
+    ListPtr list(curl_slist_append(nullptr, command.c_str()));
+    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h.get(), CURLOPT_QUOTE, list.get());
+    return curl_easy_perform(h.get());
+}
+
+// The lock folder's path as the protocol's commands name it: from the login
+// folder on ftp(s), absolute on sftp and for a local file.
+std::string LockPath(const ParsedUrl& url)
+{
+    const std::string path = url.DecodedPath + ".lock";
+    return url.Scheme == "ftp" || url.Scheme == "ftps" ? path.substr(1) : path;
 }
 
 std::string UploadSuffix()
@@ -244,19 +455,38 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
     ParsedUrl url;
     if (auto bad = ParseUrl(endpoint.Url, url); !bad.Ok()) return bad;
 
-    FilePtr file(std::fopen(local.c_str(), "wb"));
-    if (!file) return Fail(TransferError::LocalFile, "本地文件读写失败：无法写入 " + local.string());
+    // An existing file keeps its mode; a new one is its owner's alone.
+    Sink sink;
+    sink.Max = endpoint.Limits.MaxBytes;
+    sink.Fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (sink.Fd < 0)
+        return Fail(TransferError::LocalFile,
+                    "本地文件读写失败：无法写入 " + local.string() + "（" + std::strerror(errno) + "）");
+    struct Closer {
+        int& fd;
+        ~Closer()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{sink.Fd};
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    Conversation talk;
     ProgressState progress{&control, false};
-    EasyPtr h = NewTransfer(endpoint.Url, endpoint, control, progress, errorBuffer);
+    EasyPtr h = NewTransfer(endpoint.Url, endpoint, control, progress, errorBuffer, talk);
     if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, OnWrite);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, file.get());
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(h.get());
-    if (code != CURLE_OK) return Outcome(code, errorBuffer, false);
-    if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)
-        return Fail(TransferError::LocalFile, "本地文件读写失败：无法写入 " + local.string());
+    if (code != CURLE_OK) {
+        const Attempt attempt{h.get(), code, url, endpoint.Limits, false, local, errorBuffer, talk, &sink, nullptr};
+        return Outcome(attempt);
+    }
+    const int fd = sink.Fd;
+    sink.Fd = -1;
+    if (::close(fd) != 0)
+        return Fail(TransferError::LocalFile,
+                    "本地文件读写失败：无法写入 " + local.string() + "（" + std::strerror(errno) + "）");
     return {};
 }
 
@@ -271,6 +501,10 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     const auto size = std::filesystem::file_size(local, ec);
     FilePtr file(ec ? nullptr : std::fopen(local.c_str(), "rb"));
     if (!file) return Fail(TransferError::LocalFile, "本地文件读写失败：无法读取 " + local.string());
+    if (endpoint.Limits.MaxBytes > 0 && static_cast<std::int64_t>(size) > endpoint.Limits.MaxBytes)
+        return Fail(TransferError::TooLarge, "账号数据文件过大，未上传：超过 " + Bytes(endpoint.Limits.MaxBytes) +
+                                                 " 的上限（gensetlab.ini [accounts] max_size）");
+    Source source{file.get()};
 
     // ftp(s) and file targets are replaced whole by a rename; sftp has no
     // rename that overwrites everywhere, so it is written in place.
@@ -279,12 +513,13 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     const std::string target = url.Directory + url.Name + suffix;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    Conversation talk;
     ProgressState progress{&control, true};
-    EasyPtr h = NewTransfer(target, endpoint, control, progress, errorBuffer);
+    EasyPtr h = NewTransfer(target, endpoint, control, progress, errorBuffer, talk);
     if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
     curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h.get(), CURLOPT_READFUNCTION, OnRead);
-    curl_easy_setopt(h.get(), CURLOPT_READDATA, file.get());
+    curl_easy_setopt(h.get(), CURLOPT_READDATA, &source);
     curl_easy_setopt(h.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(h.get(), CURLOPT_NEW_FILE_PERMS, 0600L);
     ListPtr rename;
@@ -297,16 +532,26 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     }
     const CURLcode code = curl_easy_perform(h.get());
     if (code != CURLE_OK) {
+        const Attempt attempt{h.get(), code, url, endpoint.Limits, true, local, errorBuffer, talk, nullptr, &source};
+        TransferResult result = Outcome(attempt);
         if (url.Scheme == "file")
             std::filesystem::remove(url.DecodedPath + suffix, ec);
         else if (viaRename)
             RemoveRemoteLeftover(endpoint, url, suffix, control.ConnectTimeoutMs);
-        return Outcome(code, errorBuffer, true);
+        return result;
     }
     if (url.Scheme == "file") {
+        // The new file is made 0600; one that replaces a file takes that
+        // file's owner, group and mode where it may, and where it cannot
+        // take the group, it is not opened to this user's own group instead.
         const std::filesystem::path part = url.DecodedPath + suffix;
         struct stat old {};
-        if (::stat(url.DecodedPath.c_str(), &old) == 0) ::chmod(part.c_str(), old.st_mode & 07777);
+        if (::stat(url.DecodedPath.c_str(), &old) == 0) {
+            mode_t mode = old.st_mode & 07777;
+            if (::chown(part.c_str(), old.st_uid, old.st_gid) != 0 && ::chown(part.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0)
+                mode &= static_cast<mode_t>(~S_IRWXG);
+            ::chmod(part.c_str(), mode);
+        }
         std::filesystem::rename(part, url.DecodedPath, ec);
         if (ec) {
             std::filesystem::remove(part, ec);
@@ -314,6 +559,40 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         }
     }
     return {};
+}
+
+SourceLock LockSource(const TransferEndpoint& endpoint, const TransferControl& control)
+{
+    InitCurl();
+    ParsedUrl url;
+    if (!ParseUrl(endpoint.Url, url).Ok()) return SourceLock::Unavailable;
+    const std::string path = LockPath(url);
+    if (url.Scheme == "file") {
+        if (::mkdir(path.c_str(), 0700) == 0) return SourceLock::Taken;
+        return errno == EEXIST ? SourceLock::Held : SourceLock::Unavailable;
+    }
+    // Only a refused command means the folder may be there; a server that
+    // cannot be reached or refuses the login is left to the transfer to report.
+    if (url.Scheme == "sftp") {  // nothing cheap tells "exists" from "not allowed"
+        const CURLcode made = RunCommand(endpoint, control, "mkdir \"" + path + "\"");
+        if (made == CURLE_OK) return SourceLock::Taken;
+        return made == CURLE_QUOTE_ERROR ? SourceLock::Held : SourceLock::Unavailable;
+    }
+    const CURLcode made = RunCommand(endpoint, control, "MKD " + path);
+    if (made == CURLE_OK) return SourceLock::Taken;
+    if (made != CURLE_QUOTE_ERROR) return SourceLock::Unavailable;
+    return RunCommand(endpoint, control, "CWD " + path) == CURLE_OK ? SourceLock::Held : SourceLock::Unavailable;
+}
+
+bool UnlockSource(const TransferEndpoint& endpoint, const TransferControl& control)
+{
+    InitCurl();
+    ParsedUrl url;
+    if (!ParseUrl(endpoint.Url, url).Ok()) return false;
+    const std::string path = LockPath(url);
+    if (url.Scheme == "file") return ::rmdir(path.c_str()) == 0;
+    if (url.Scheme == "sftp") return RunCommand(endpoint, control, "rmdir \"" + path + "\"") == CURLE_OK;
+    return RunCommand(endpoint, control, "RMD " + path) == CURLE_OK;
 }
 
 std::future<TransferResult> DownloadFileAsync(TransferEndpoint endpoint, std::filesystem::path local,

@@ -15,6 +15,16 @@
 
 namespace gl {
 
+// Bounds of every transfer to or from a source, so that a server that trickles
+// its data or a file of any size cannot hold a transfer up without end or fill
+// the disk. Both come from the installation's settings.
+inline constexpr long kDefaultTransferTimeoutMs = 60 * 1000;
+inline constexpr std::int64_t kDefaultMaxTransferBytes = std::int64_t{64} << 20;
+struct TransferLimits {
+    long TimeoutMs = kDefaultTransferTimeoutMs;         // the whole transfer, connecting included
+    std::int64_t MaxBytes = kDefaultMaxTransferBytes;   // the largest file moved either way
+};
+
 // Where the file is and who may fetch it. Url is the complete URL of the file
 // (already percent-encoded); User and Password come from the installation's
 // settings and its credentials file, never from code.
@@ -22,6 +32,11 @@ struct TransferEndpoint {
     std::string Url;
     std::string User;      // empty: no login (file:// or an anonymous server)
     std::string Password;
+    TransferLimits Limits;
+    // Where the login may keep its private copy of the account file when the
+    // user has no private runtime folder (the data root); empty: the
+    // temporary folder.
+    std::filesystem::path PrivateFolder;
 };
 
 // Called on the transferring thread with the bytes moved so far and the total
@@ -32,6 +47,7 @@ struct TransferControl {
     TransferProgress Progress;                  // optional
     std::shared_ptr<std::atomic<bool>> Cancel;  // optional; set to true to cancel
     long ConnectTimeoutMs = 3200;               // the connection dialog gives up after 16 ticks of 200 ms
+    long LockWaitMs = 15000;                    // how long a change waits for another workstation's change
 };
 
 enum class TransferError {
@@ -42,12 +58,17 @@ enum class TransferError {
     RemoteMissing,    // the server has no such file
     Cancelled,        // the progress callback or the cancel flag stopped it
     LocalFile,        // the local file could not be read or written
+    TooSlow,          // not done within Limits.TimeoutMs, or the data stalled
+    TooLarge,         // the file is larger than Limits.MaxBytes
     Failed,           // any other transfer failure
 };
 
 struct TransferResult {
     TransferError Error = TransferError::None;
-    std::string Message;  // for the user, with the transfer library's detail
+    // For the user: what failed, then the cause: the server's reply to the
+    // command that failed (code and text), the local file's error, or the
+    // transfer library's own account.
+    std::string Message;
     bool Ok() const { return Error == TransferError::None; }
 };
 
@@ -61,6 +82,19 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
 // it, so an interrupted upload never leaves a truncated account table behind.
 TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
                           const TransferControl& control = {});
+
+// A lock beside the file at endpoint.Url for changes of it: the folder
+// "<file>.lock", made with the protocol's own command (MKD, mkdir). Making a
+// folder that exists fails on every server, so one workstation at a time
+// holds it.
+enum class SourceLock {
+    Taken,        // this call made the folder: the caller holds the lock
+    Held,         // the folder exists: another change holds it (or left it behind)
+    Unavailable,  // the server lets nobody make it (the lock cannot be used)
+};
+SourceLock LockSource(const TransferEndpoint& endpoint, const TransferControl& control = {});
+// Removes the lock folder; false when it could not be removed.
+bool UnlockSource(const TransferEndpoint& endpoint, const TransferControl& control = {});
 
 // The same transfers on a worker thread. The progress callback then runs on
 // that thread. A std::async future waits for its transfer when it is dropped,

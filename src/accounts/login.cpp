@@ -1,11 +1,17 @@
 #include "accounts/login.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "accounts/account_db.h"
 #include "accounts/password_hash.h"
 
 namespace gl {
 
 namespace {
+
+constexpr const char* kAccountCopyStem = "gensetlab-accounts";
 
 AccountResult Failed(const std::string& message, TransferError transfer = TransferError::None)
 {
@@ -23,7 +29,7 @@ AccountDownload DownloadAccountFile(const TransferEndpoint& source, const Transf
 {
     AccountDownload download;
     std::string error;
-    PrivateTempFile file = PrivateTempFile::Create("gensetlab-accounts", error);
+    PrivateTempFile file = PrivateTempFile::Create(kAccountCopyStem, error, source.PrivateFolder);
     if (file.Empty()) {
         download.Result = Failed(error, TransferError::LocalFile);
         return download;
@@ -59,7 +65,8 @@ AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file)
 AccountResult CheckCredentials(T_LOGINDATA& login, const std::string& account, const std::string& password)
 {
     for (const T_LOGINUSER& user : login.Users) {
-        if (user.Account != account) continue;
+        // Nameless rows are left out when the table is read; none is an account here either.
+        if (user.Account.empty() || user.Account != account) continue;
         if (!PasswordMatches(user.Password, password)) continue;
         login.UserRights = user.Rights;
         login.LoginAccount = user.Account;
@@ -68,35 +75,119 @@ AccountResult CheckCredentials(T_LOGINDATA& login, const std::string& account, c
     return AccountResult{AccountOutcome::Refused, kTextWrongPassword};
 }
 
+namespace {
+
+// How often a change that another upload undid is made again.
+constexpr int kChangeAttempts = 3;
+
+// The source's change lock for the length of one change. A lock still there
+// after the wait is taken for one a dead workstation left and is taken
+// over; a server that allows no lock leaves the change to its read-back.
+class ChangeLock {
+public:
+    ChangeLock(const TransferEndpoint& source, const TransferControl& control) : source_(source), control_(control)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::minstd_rand jitter(std::random_device{}());
+        auto deadline = Clock::now() + std::chrono::milliseconds(control.LockWaitMs);
+        for (int takeovers = 0;;) {
+            const SourceLock lock = LockSource(source, control);
+            if (lock == SourceLock::Taken) {
+                held_ = true;
+                return;
+            }
+            if (lock == SourceLock::Unavailable) return;
+            if (control.Cancel && control.Cancel->load()) return;
+            if (Clock::now() >= deadline) {
+                if (takeovers++ == 2 || !UnlockSource(source, control)) return;
+                deadline = Clock::now() + std::chrono::milliseconds(control.LockWaitMs);
+                continue;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 + jitter() % 150));
+        }
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+    ~ChangeLock()
+    {
+        if (held_) UnlockSource(source_, control_);
+    }
+
+private:
+    const TransferEndpoint& source_;
+    const TransferControl& control_;
+    bool held_ = false;
+};
+
+// Whether the server's file now holds `hash` in every row of `account`.
+AccountResult Confirmed(const TransferEndpoint& source, const std::string& account, const std::string& hash,
+                        const TransferControl& control, bool& confirmed)
+{
+    confirmed = false;
+    AccountDownload check = DownloadAccountFile(source, control);
+    if (!check.Result.Ok()) return check.Result;
+    std::vector<T_LOGINUSER> rows;
+    const AccountDbResult read = ReadAccountRows(check.File.Path(), rows);
+    if (!read.Ok) return Failed(read.Message);
+    int mine = 0;
+    bool others = false;
+    for (const T_LOGINUSER& row : rows) {
+        if (row.Account != account) continue;
+        ++mine;
+        others = others || row.Password != hash;
+    }
+    confirmed = mine > 0 && !others;
+    return {};
+}
+
+}  // namespace
+
 PasswordChange ChangeServerPassword(const TransferEndpoint& source, const std::string& account,
                                     const std::string& newPassword, const TransferControl& control)
 {
     PasswordChange change;
-    AccountDownload download = DownloadAccountFile(source, control);
-    if (!download.Result.Ok()) {
-        change.Result = download.Result;
-        return change;
-    }
     const std::string hash = HashPassword(newPassword);
     if (hash.empty()) {
         change.Result = Failed("无法计算密码散列（内存不足）");
         return change;
     }
-    const AccountDbResult set = SetAccountPassword(download.File.Path(), account, hash, change.RowsChanged);
-    if (!set.Ok) {
-        change.Result = Failed(set.Message);
-        return change;
+    // Download, change, upload: a change made meanwhile by another
+    // workstation would be overwritten, so changes take turns through the
+    // lock, and each one is read back from the server before it counts.
+    const ChangeLock lock(source, control);
+    for (int attempt = 0; attempt < kChangeAttempts; ++attempt) {
+        AccountDownload download = DownloadAccountFile(source, control);
+        if (!download.Result.Ok()) {
+            change.Result = download.Result;
+            return change;
+        }
+        const AccountDbResult set = SetAccountPassword(download.File.Path(), account, hash, change.RowsChanged);
+        if (!set.Ok) {
+            change.Result = Failed(set.Message);
+            return change;
+        }
+        // Nothing changed, so the server's file is left alone.
+        if (change.RowsChanged == 0) {
+            change.Result = AccountResult{AccountOutcome::Refused, kTextPasswordNotChanged};
+            return change;
+        }
+        change.Result = UploadAccountFile(source, download.File, control);
+        if (!change.Result.Ok()) return change;
+        DeleteLocalAccountFile(download.File);
+        bool confirmed = false;
+        if (AccountResult check = Confirmed(source, account, hash, control, confirmed); !check.Ok()) {
+            change.Result = check;
+            change.Result.Message = std::string(kTextPasswordNotChanged) + "无法确认服务器上的修改：" + check.Message;
+            return change;
+        }
+        if (confirmed) {
+            change.Result = AccountResult{AccountOutcome::Done, kTextPasswordChanged};
+            change.StoredPassword = hash;
+            return change;
+        }
     }
-    // Nothing changed, so the server's file is left alone.
-    if (change.RowsChanged == 0) {
-        change.Result = AccountResult{AccountOutcome::Refused, kTextPasswordNotChanged};
-        return change;
-    }
-    change.Result = UploadAccountFile(source, download.File, control);
-    if (!change.Result.Ok()) return change;
-    DeleteLocalAccountFile(download.File);
-    change.Result.Message = kTextPasswordChanged;
-    change.StoredPassword = hash;
+    change.Result = Failed(std::string(kTextPasswordNotChanged) + "服务器上的账号数据同时被其他程序改写，" +
+                           std::to_string(kChangeAttempts) + " 次修改都未能保留，请稍后再试");
     return change;
 }
 

@@ -58,13 +58,19 @@ AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file);
 
 // Looks for the first account whose name equals `account` exactly and whose
 // password matches; a row with the right name and another password is passed
-// over. On a match sets UserRights and LoginAccount (LoggedIn is the
-// dialog's to set) and answers with the logged-in status text.
+// over, and a row without a name never matches. On a match sets UserRights
+// and LoginAccount (LoggedIn is the dialog's to set) and answers with the
+// logged-in status text.
 AccountResult CheckCredentials(T_LOGINDATA& login, const std::string& account, const std::string& password);
 
 // The server side of a password change: download, set the argon2id hash of
-// `newPassword` in every row named `account`, upload, delete the local copy.
-// Touches no login state, so it may run on a worker thread.
+// `newPassword` in every row named `account`, upload, delete the local copy,
+// then read the server's file back. Changes from several workstations take
+// turns through the source's lock (LockSource; one left behind is taken over
+// after control.LockWaitMs); a change that another upload undid all the same
+// is made again, up to 3 times, and otherwise reported as failed: Done means
+// the change was on the server when it was read back. Touches no login
+// state, so it may run on a worker thread.
 struct PasswordChange {
     AccountResult Result;
     std::string StoredPassword;  // the hash now on the server

@@ -26,8 +26,8 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: gensetlab-cli accounts init FILE\n"
-                 "       gensetlab-cli accounts add FILE NAME [--school S] [--rights N]\n"
-                 "       gensetlab-cli accounts passwd FILE NAME\n"
+                 "       gensetlab-cli accounts add FILE NAME [--school S] [--rights N] [--allow-empty-password]\n"
+                 "       gensetlab-cli accounts passwd FILE NAME [--allow-empty-password]\n"
                  "       gensetlab-cli accounts list FILE\n"
                  "       gensetlab-cli accounts check NAME\n"
                  "密码从标准输入读取（一行；在终端上输入时不回显）。\n";
@@ -80,11 +80,16 @@ std::optional<std::string> ReadLine(const char* prompt)
 }
 
 // A new password: on a terminal it is asked twice, as the login dialog does.
-std::optional<std::string> ReadNewPassword(std::string& error)
+// An empty one (anybody who knows the name could log in) only when asked for.
+std::optional<std::string> ReadNewPassword(bool allowEmpty, std::string& error)
 {
     auto first = ReadLine("新密码：");
     if (!first) {
         error = "标准输入中没有密码";
+        return std::nullopt;
+    }
+    if (first->empty() && !allowEmpty) {
+        error = "密码为空；确需空密码时请加 --allow-empty-password";
         return std::nullopt;
     }
     if (Interactive()) {
@@ -96,6 +101,34 @@ std::optional<std::string> ReadNewPassword(std::string& error)
     }
     return first;
 }
+
+// One row is one line: a name or school holding a tab or a line end would
+// otherwise print as two rows. Control characters are shown as C escapes,
+// and so is the backslash that starts them.
+std::string Shown(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += digits[c >> 4];
+                out += digits[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
+}
+
+constexpr const char* kAllowEmpty = "--allow-empty-password";
 
 // Why an account database file cannot be read (or written), in the
 // system's own words, so that a permission is not taken for a missing
@@ -133,14 +166,21 @@ int Add(const std::vector<std::string>& args)
     if (args.size() < 3) return Usage();
     T_LOGINUSER user;
     user.Account = args[2];
-    for (std::size_t i = 3; i < args.size(); i += 2) {
+    bool allowEmpty = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == kAllowEmpty) {
+            allowEmpty = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage();
-        const std::string& value = args[i + 1];
-        if (args[i] == "--school") {
+        const std::string& value = args[++i];
+        if (args[i - 1] == "--school") {
             user.School = value;
-        } else if (args[i] == "--rights") {
+        } else if (args[i - 1] == "--rights") {
+            // from_chars refuses a value beyond 32 bits instead of wrapping it.
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), user.Rights);
-            if (ec != std::errc() || end != value.data() + value.size()) return Fail("--rights 后面应是一个整数");
+            if (ec != std::errc() || end != value.data() + value.size())
+                return Fail("--rights 后面应是一个 32 位整数（-2147483648 到 2147483647）");
         } else {
             return Usage();
         }
@@ -151,10 +191,10 @@ int Add(const std::vector<std::string>& args)
     std::vector<T_LOGINUSER> rows;
     if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
     for (const T_LOGINUSER& row : rows)
-        if (row.Account == user.Account) return Fail("账号“" + user.Account + "”已存在；修改密码请用 passwd");
+        if (row.Account == user.Account) return Fail("账号“" + Shown(user.Account) + "”已存在；修改密码请用 passwd");
 
     std::string error;
-    auto password = ReadNewPassword(error);
+    auto password = ReadNewPassword(allowEmpty, error);
     if (!password) return Fail(error);
     user.Password = HashPassword(*password);
     if (user.Password.empty()) return Fail("无法计算密码散列（内存不足）");
@@ -165,16 +205,17 @@ int Add(const std::vector<std::string>& args)
 
 int Passwd(const std::vector<std::string>& args)
 {
-    if (args.size() != 3) return Usage();
+    const bool allowEmpty = args.size() == 4 && args[3] == kAllowEmpty;
+    if (args.size() != 3 && !allowEmpty) return Usage();
     if (auto problem = FileProblem(args[1], true)) return Fail(*problem);
     std::string error;
-    auto password = ReadNewPassword(error);
+    auto password = ReadNewPassword(allowEmpty, error);
     if (!password) return Fail(error);
     const std::string hash = HashPassword(*password);
     if (hash.empty()) return Fail("无法计算密码散列（内存不足）");
     int changed = 0;
     if (auto set = SetAccountPassword(args[1], args[2], hash, changed); !set.Ok) return Fail(set.Message);
-    if (changed == 0) return Fail(std::string(kTextPasswordNotChanged) + "没有账号“" + args[2] + "”");
+    if (changed == 0) return Fail(std::string(kTextPasswordNotChanged) + "没有账号“" + Shown(args[2]) + "”");
     std::cout << kTextPasswordChanged << "（修改了 " << changed << " 条记录）\n";
     return 0;
 }
@@ -184,12 +225,15 @@ int List(const std::vector<std::string>& args)
     if (args.size() != 2) return Usage();
     if (auto problem = FileProblem(args[1], false)) return Fail(*problem);
     std::vector<T_LOGINUSER> rows;
-    if (auto read = ReadAccountRows(args[1], rows); !read.Ok) return Fail(read.Message);
+    std::vector<std::string> skipped;
+    if (auto read = ReadAccountRows(args[1], rows, &skipped); !read.Ok) return Fail(read.Message);
     // The password column says only how it is kept, never what it is.
     std::cout << "账号\t学校\t权限\t密码\n";
     for (const T_LOGINUSER& row : rows)
-        std::cout << row.Account << '\t' << row.School << '\t' << row.Rights << '\t'
+        std::cout << Shown(row.Account) << '\t' << Shown(row.School) << '\t' << row.Rights << '\t'
                   << (IsPasswordHash(row.Password) ? "argon2" : "明文") << '\n';
+    // Rows that are no account are named, so that they can be mended.
+    for (const std::string& line : skipped) std::cerr << "gensetlab-cli: accounts: " << Shown(line) << "\n";
     return 0;
 }
 

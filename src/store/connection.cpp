@@ -104,4 +104,33 @@ StoreResult Exec(QSqlDatabase& db, const QString& sql)
     return StoreResult::Done();
 }
 
+namespace {
+
+// SQLite folds only the ASCII letters when it compares names.
+QString FoldAscii(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+}  // namespace
+
+StoreResult MissingColumns(QSqlDatabase& db, const QString& table, const QStringList& columns, QStringList& missing)
+{
+    missing.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) return StoreResult::Failed(ErrorText(q));
+    q.addBindValue(table);
+    if (!q.exec()) return StoreResult::Failed(ErrorText(q));
+    QStringList present;
+    while (q.next()) present << FoldAscii(q.value(0).toString());
+    if (q.lastError().isValid()) return StoreResult::Failed(ErrorText(q));
+    for (const QString& column : columns)
+        if (!present.contains(FoldAscii(column))) missing << column;
+    return StoreResult::Done();
+}
+
 }  // namespace gl::store

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include "store/store_result.h"
 
@@ -97,5 +98,12 @@ std::string ErrorText(const QSqlDatabase& db);
 
 // Prepares and runs one statement without values; Ok, or ErrorText.
 StoreResult Exec(QSqlDatabase& db, const QString& sql);
+
+// Which of `columns` the table (or view) `table` lacks, in the order given;
+// all of them when there is no such table. Names compare as the engine
+// compares them (ASCII letters without regard to case). A double-quoted name
+// the table lacks would be read as a string literal, so a statement naming
+// columns is run only once this list is empty. Ok, or the engine's error.
+StoreResult MissingColumns(QSqlDatabase& db, const QString& table, const QStringList& columns, QStringList& missing);
 
 }  // namespace gl::store

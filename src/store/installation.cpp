@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -53,6 +54,49 @@ std::string IniText(const QSettings& ini, const char* key, const std::string& fa
     return ToStd(v.toString());
 }
 
+// U+FFFD: what the reader puts in place of bytes that are no UTF-8.
+bool HasReplacement(const std::string& text) { return text.find("\xEF\xBF\xBD") != std::string::npos; }
+
+// A setting that names one thing (an address, an account, a file): an
+// unquoted comma splits an ini value into a list, and an "@" form gives a
+// value of another type, and either would name something other than what the
+// line says; so would bytes that are no UTF-8, which the reader replaces.
+// Such a value is read as before, and reported.
+std::string IniSingle(const QSettings& ini, const char* key, const std::string& fallback,
+                      std::vector<std::string>& problems)
+{
+    const QVariant v = ini.value(QString::fromUtf8(key));
+    if (!v.isValid()) return fallback;
+    const std::string text = IniText(ini, key, fallback);
+    const std::string name = std::string(key).substr(std::string(key).find('/') + 1);
+    if (v.metaType().id() == QMetaType::QStringList)
+        problems.push_back("[accounts] " + name + " 含有未加引号的逗号，读作“" + text + "”；请用双引号括起整个值");
+    else if (v.metaType().id() != QMetaType::QString)
+        problems.push_back("[accounts] " + name + " 不是文本（以 @ 开头的值请写作 @@）");
+    else if (name == "credentials_file" && HasReplacement(text))  // AccountFile refuses the other three
+        problems.push_back("[accounts] " + name + " 含有不是 UTF-8 的字节");
+    return text;
+}
+
+// A whole number in [1, most] for `key`; the fallback, and a problem, for
+// anything else. A missing key is the fallback without a problem.
+long IniCount(const QSettings& ini, const char* key, long fallback, long most, const char* unit,
+              std::vector<std::string>& problems)
+{
+    const QVariant v = ini.value(QString::fromUtf8(key));
+    if (!v.isValid()) return fallback;
+    std::string text = v.metaType().id() == QMetaType::QStringList ? ToStd(v.toStringList().join(QStringLiteral(",")))
+                                                                    : ToStd(v.toString());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most) return value;
+    problems.push_back(std::string("[") + key + "] “" + text + "”不是 1 到 " + std::to_string(most) + " 之间的整数（" +
+                       unit + "），使用默认值 " + std::to_string(fallback));
+    return fallback;
+}
+
 bool HasControlCharacter(const std::string& text)
 {
     for (unsigned char c : text)
@@ -65,6 +109,62 @@ fs::path Resolved(const InstallationSettings& s, const fs::path& p)
     if (p.is_absolute()) return p;
     return s.DataRoot / p;
 }
+
+// A file opened for reading only when it is a regular file. Opening a FIFO
+// waits for a writer and opening a device may act on it, so anything else is
+// refused before it is opened; the open itself does not block either
+// (O_NONBLOCK), and the file opened is checked again, so a file swapped in
+// between is refused too. `what` names the file in the messages.
+struct RegularFile {
+    int Fd = -1;
+    bool Missing = false;   // nothing at the path
+    std::string Problem;    // why it was not opened (empty when Missing or open)
+    struct stat Info {};
+    RegularFile() = default;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile()
+    {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+void OpenRegular(const fs::path& file, const std::string& what, RegularFile& out)
+{
+    struct stat before {};
+    if (::stat(file.c_str(), &before) != 0) {
+        if (errno == ENOENT) {
+            out.Missing = true;
+            return;
+        }
+        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    const std::string notRegular = what + " " + file.string() + " 不是普通文件";
+    if (!S_ISREG(before.st_mode)) {
+        out.Problem = notRegular;
+        return;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    out.Fd = fd;
+    if (::fstat(fd, &out.Info) != 0) {
+        out.Problem = "无法检查" + what + " " + file.string() + "：" + std::strerror(errno);
+        return;
+    }
+    if (!S_ISREG(out.Info.st_mode) || out.Info.st_dev != before.st_dev || out.Info.st_ino != before.st_ino) {
+        out.Problem = notRegular;
+        return;
+    }
+    // Reads from here on wait as they do for any regular file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+// gensetlab.ini is a few lines; a larger file is not one.
+constexpr off_t kMaxInstallationFileBytes = 1 << 20;
 
 }  // namespace
 
@@ -96,20 +196,43 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     if (std::string e = EnsureInstallationFolders(dataRoot); !e.empty()) problems.push_back(e);
 
     const fs::path file = dataRoot / kInstallationFile;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (::access(file.c_str(), R_OK) != 0) {
-            problems.push_back("无法读取 " + file.string() + "：" + std::strerror(errno));
+    RegularFile opened;
+    OpenRegular(file, "配置文件", opened);
+    if (!opened.Missing) {
+        if (!opened.Problem.empty()) {
+            problems.push_back(opened.Problem + "；使用默认设置");
+        } else if (opened.Info.st_size > kMaxInstallationFileBytes) {
+            problems.push_back("配置文件 " + file.string() + " 过大，不像是配置文件；使用默认设置");
         } else {
+            // The reader turns bytes that are no UTF-8 into other text, or
+            // drops them, without a word; a file saved in another encoding
+            // is still read (its ASCII settings work), and the user is told.
+            QByteArray raw;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(opened.Fd, buffer, sizeof buffer)) != 0;) {
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
+                raw.append(buffer, static_cast<qsizetype>(n));
+            }
+            if (QString::fromUtf8(raw).toUtf8() != raw)
+                problems.push_back("配置文件 " + file.string() +
+                                   " 含有不是 UTF-8 的字节，含有这些字节的设置会被读错；请以 UTF-8 编码保存");
+            // The file was found to be a regular one just now; QSettings
+            // reads it by its name.
             QSettings ini(ToQ(file), QSettings::IniFormat);
             if (ini.status() != QSettings::NoError) {
                 problems.push_back(file.string() + " 不是可读的配置文件；使用默认设置");
             } else {
-                s.AccountUrl = IniText(ini, "accounts/url", "");
-                s.AccountUser = IniText(ini, "accounts/user", "");
-                s.CredentialsFile = IniText(ini, "accounts/credentials_file", "");
-                s.ServerPath = IniText(ini, "accounts/server_path", kDefaultServerPath);
+                s.AccountUrl = IniSingle(ini, "accounts/url", "", problems);
+                s.AccountUser = IniSingle(ini, "accounts/user", "", problems);
+                s.CredentialsFile = IniSingle(ini, "accounts/credentials_file", "", problems);
+                s.ServerPath = IniSingle(ini, "accounts/server_path", kDefaultServerPath, problems);
                 if (s.ServerPath.empty()) s.ServerPath = kDefaultServerPath;
+                s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
+                                                    kMaxTransferTimeoutSeconds, "秒", problems);
+                s.MaxSizeMb = IniCount(ini, "accounts/max_size", kDefaultMaxSizeMb, kMaxMaxSizeMb, "MB", problems);
                 s.HelpDocument = IniText(ini, "help/document", kDefaultHelpDocument);
                 s.TutorialUrl = IniText(ini, "help/tutorial_url", "");
                 s.Banner = IniText(ini, "desk/banner", kDefaultBanner);
@@ -161,6 +284,8 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     if (HasControlCharacter(s.AccountUrl)) return refuse("含有控制字符");
     if (HasControlCharacter(s.AccountUser)) return refuse("用户名含有控制字符");
     if (HasControlCharacter(s.ServerPath)) return refuse("server_path 含有控制字符");
+    if (HasReplacement(s.AccountUrl) || HasReplacement(s.AccountUser) || HasReplacement(s.ServerPath))
+        return refuse("url、user 或 server_path 含有不是 UTF-8 的字节");
 
     const QUrl url(ToQ(s.AccountUrl), QUrl::StrictMode);
     if (!url.isValid()) return refuse("不是有效的地址（" + ToStd(url.errorString()) + "）");
@@ -190,26 +315,19 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
         return result;
     }
     const fs::path file = Resolved(s, s.CredentialsFile);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(errno);
+    RegularFile opened;
+    OpenRegular(file, "密码文件", opened);
+    if (opened.Missing) {
+        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(ENOENT);
         return result;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
+    if (!opened.Problem.empty()) {
+        result.Message = opened.Problem;
+        return result;
+    }
     // Checked on the open file itself, so the file read is the file judged.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        result.Message = "无法检查密码文件 " + file.string() + "：" + std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.Message = "密码文件 " + file.string() + " 不是普通文件";
-        return result;
-    }
+    const int fd = opened.Fd;
+    const struct stat& st = opened.Info;
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));

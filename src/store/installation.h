@@ -9,6 +9,8 @@
 //               user              account name on that server
 //               credentials_file  file holding the password, readable by its owner only
 //               server_path       the account file on the server
+//               transfer_timeout  seconds one transfer may take, all told (default 60)
+//               max_size          the largest account file moved, in MB (default 64)
 //   [help]      document          help document in Help/
 //               tutorial_url      tutorial web page
 //   [desk]      banner            scrolling status-bar text
@@ -29,6 +31,13 @@ inline constexpr const char* kWaveFolder = "录波数据";
 inline constexpr const char* kHelpFolder = "Help";
 
 inline constexpr const char* kDefaultServerPath = "/myfolder/yonghuguanli/KORVA/Manage.mdb";
+// Bounds of every transfer to or from the account source, so that a server
+// that trickles its data or a file of any size cannot hold the program up or
+// fill the disk.
+inline constexpr long kDefaultTransferTimeoutSeconds = 60;
+inline constexpr long kMaxTransferTimeoutSeconds = 3600;
+inline constexpr long kDefaultMaxSizeMb = 64;
+inline constexpr long kMaxMaxSizeMb = 4096;
 // The account database used when no account server is configured: a local
 // file in the database folder, reached through a file:// URL.
 inline constexpr const char* kLocalAccountFile = "Manage.db";
@@ -49,6 +58,8 @@ struct InstallationSettings {
     std::string AccountUser;                   // account name on the server
     std::filesystem::path CredentialsFile;     // absolute, or relative to DataRoot; empty: none
     std::string ServerPath = kDefaultServerPath;  // the account file on the server
+    long TransferTimeoutSeconds = kDefaultTransferTimeoutSeconds;  // bound of one transfer, whole
+    long MaxSizeMb = kDefaultMaxSizeMb;        // the largest account file moved, in MB (2^20 bytes)
     // [help]
     std::string HelpDocument = kDefaultHelpDocument;  // file name inside Help/
     std::string TutorialUrl;                   // http:// or https://; empty: the menu item opens nothing

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "accounts/account_db.h"
 #include "accounts/account_source.h"
 #include "accounts/login.h"
@@ -44,8 +47,19 @@ protected:
         return login;
     }
 
+    // Every private copy left anywhere it could go.
+    std::vector<std::string> Copies() const
+    {
+        std::vector<std::string> all = FilesIn(root.Path() / "tmp");
+        for (const std::string& name : FilesIn(root.Path() / "run")) all.push_back(name);
+        for (const std::string& name : FilesIn(root.Path()))
+            if (name.starts_with("gensetlab-accounts-")) all.push_back(name);
+        return all;
+    }
+
     test::ScratchDir root;
     test::TempDirOverride tmp{root.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{root.Path() / "run"};
     std::filesystem::path serverFile = root.Path() / "数据库/Manage.db";
     TransferEndpoint endpoint;
 };
@@ -57,12 +71,12 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     ASSERT_TRUE(download.Result.Ok()) << download.Result.Message;
     EXPECT_EQ(download.Result.Message, kStatusDownloaded);
     ASSERT_FALSE(download.File.Empty());
-    EXPECT_EQ(download.File.Path().parent_path(), root.Path() / "tmp");
+    EXPECT_EQ(download.File.Path().parent_path(), root.Path() / "run");
     struct stat info {};
     ASSERT_EQ(::stat(download.File.Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(serverFile));
-    EXPECT_EQ(FilesIn(root.Path() / "tmp").size(), 1u);
+    EXPECT_EQ(Copies().size(), 1u);
     EXPECT_TRUE(FilesIn(root.Path() / "图形").empty());
 
     T_LOGINDATA login;
@@ -72,13 +86,15 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     EXPECT_EQ(login.UserCount, 5);
     ASSERT_EQ(login.Users.size(), 5u);
     EXPECT_EQ(login.Users[0].School, "一中");
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
     EXPECT_FALSE(login.LoggedIn);
 }
 
 TEST_F(LocalSourceTest, CredentialsAreExactCaseSensitiveAndFirstMatchWins)
 {
     T_LOGINDATA login = LoadedLogin();
+    // A nameless row (the table leaves such rows out) matches nobody here either.
+    login.Users.push_back({"", "", "", 9});
     struct Case {
         const char* name;
         const char* password;
@@ -122,7 +138,7 @@ TEST_F(LocalSourceTest, UnreadableDownloadIsDeletedAndLeavesTheListAlone)
         const AccountResult r = LoadUserList(login, std::move(download.File));
         EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
         EXPECT_TRUE(r.Message.starts_with(kTextReadListFailed)) << r.Message;
-        EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+        EXPECT_TRUE(Copies().empty());
         EXPECT_FALSE(login.UserListLoaded);
         ASSERT_EQ(login.Users.size(), 1u);
         EXPECT_EQ(login.UserCount, 1);
@@ -151,13 +167,45 @@ TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
     ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.db"});
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
 
     // This process's copy follows the change without another download.
     EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Refused);
     EXPECT_EQ(CheckCredentials(login, "Wang", "新密码").Outcome, AccountOutcome::Done);
     EXPECT_EQ(login.UserRights, 1);
     EXPECT_EQ(CheckCredentials(login, "wang", "lower").Outcome, AccountOutcome::Done);
+}
+
+// The file that replaces the account file is the old one's in owner and
+// group too (the superuser can give it away; others keep their group).
+TEST_F(LocalSourceTest, PasswordChangeKeepsTheFilesOwnerAndGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to hand the file to another user";
+    ASSERT_EQ(::chown(serverFile.c_str(), 65534, 65534), 0);
+    ::chmod(serverFile.c_str(), 0660);
+    T_LOGINDATA login = LoadedLogin();
+    const AccountResult r = ChangePassword(login, endpoint, "wang", "x");
+    ASSERT_EQ(r.Outcome, AccountOutcome::Done) << r.Message;
+    struct stat info {};
+    ASSERT_EQ(::stat(serverFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 0777, 0660u);
+    EXPECT_EQ(FilesIn(serverFile.parent_path()), std::vector<std::string>{"Manage.db"});
+}
+
+// A new account file is its owner's alone.
+TEST_F(LocalSourceTest, UploadToANewFileIsPrivate)
+{
+    const auto copy = root.Path() / "copy.db";
+    test::WriteAll(copy, test::ReadAll(serverFile));
+    ::chmod(copy.c_str(), 0644);
+    TransferEndpoint target = endpoint;
+    target.Url = FileUrl(root.Path() / "数据库/New.db");
+    ASSERT_TRUE(UploadFile(target, copy).Ok());
+    struct stat info {};
+    ASSERT_EQ(::stat((root.Path() / "数据库/New.db").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(LocalSourceTest, PasswordChangeOfUnknownAccountLeavesTheServerFileAlone)
@@ -168,7 +216,7 @@ TEST_F(LocalSourceTest, PasswordChangeOfUnknownAccountLeavesTheServerFileAlone)
     EXPECT_EQ(r.Outcome, AccountOutcome::Refused);
     EXPECT_EQ(r.Message, kTextPasswordNotChanged);
     EXPECT_EQ(test::ReadAll(serverFile), before);
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
     EXPECT_EQ(CheckCredentials(login, "Wang", "plain1").Outcome, AccountOutcome::Done);
 }
 
@@ -178,8 +226,12 @@ TEST_F(LocalSourceTest, MissingLocalFileIsAnError)
     AccountDownload download = DownloadAccountFile(endpoint);
     EXPECT_EQ(download.Result.Outcome, AccountOutcome::Failed);
     EXPECT_EQ(download.Result.Transfer, TransferError::RemoteMissing);
+    // A local file is not "on the server": the message names the file and why.
+    EXPECT_EQ(download.Result.Message.find("服务器"), std::string::npos) << download.Result.Message;
+    EXPECT_NE(download.Result.Message.find(serverFile.string()), std::string::npos) << download.Result.Message;
+    EXPECT_NE(download.Result.Message.find(std::strerror(ENOENT)), std::string::npos) << download.Result.Message;
     EXPECT_TRUE(download.File.Empty());
-    EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
+    EXPECT_TRUE(Copies().empty());
 }
 
 InstallationSettings FtpSettings(const std::filesystem::path& root)
@@ -230,9 +282,10 @@ TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
 {
     test::ScratchDir root;
     test::TempDirOverride tmp{root.Path() / "tmp"};
+    test::RuntimeDirOverride runtime{""};
     for (const char* url : {"http://127.0.0.1:1/a.db", "ftp://lab:secret@127.0.0.1:1/a.db", "ftp://127.0.0.1:1/",
                             "not a url", "ftp://127.0.0.1:1/a%0d%0aDELE%20x.db"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", ""});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}, {}});
         EXPECT_EQ(d.Result.Transfer, TransferError::BadSource) << url << ": " << d.Result.Message;
         EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
     }

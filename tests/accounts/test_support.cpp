@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,22 +33,46 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-TempDirOverride::TempDirOverride(const std::filesystem::path& folder)
+EnvOverride::EnvOverride(std::string name, const std::string* value) : name_(std::move(name))
 {
-    if (const char* old = std::getenv("TMPDIR")) {
+    if (const char* old = std::getenv(name_.c_str())) {
         saved_ = old;
         had_ = true;
     }
-    std::filesystem::create_directories(folder);
-    ::setenv("TMPDIR", folder.c_str(), 1);
+    if (value)
+        ::setenv(name_.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
 }
 
-TempDirOverride::~TempDirOverride()
+EnvOverride::~EnvOverride()
 {
     if (had_)
-        ::setenv("TMPDIR", saved_.c_str(), 1);
+        ::setenv(name_.c_str(), saved_.c_str(), 1);
     else
-        ::unsetenv("TMPDIR");
+        ::unsetenv(name_.c_str());
+}
+
+namespace {
+
+std::string Created(const std::filesystem::path& folder, unsigned mode)
+{
+    if (folder.empty()) return {};
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), mode);
+    return folder.string();
+}
+
+}  // namespace
+
+TempDirOverride::TempDirOverride(const std::filesystem::path& folder)
+    : value_(Created(folder, 0700)), env_("TMPDIR", &value_)
+{
+}
+
+RuntimeDirOverride::RuntimeDirOverride(const std::filesystem::path& folder, unsigned mode)
+    : value_(Created(folder, mode)), env_("XDG_RUNTIME_DIR", folder.empty() ? nullptr : &value_)
+{
 }
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder)
@@ -105,16 +130,22 @@ bool Accepts(int port)
 
 }  // namespace
 
-FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable)
+FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable,
+                     FtpServerOptions options)
 {
     std::filesystem::create_directories(root);
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
         port_ = FreePort();
         const std::filesystem::path log = root.parent_path() / ("ftpd-" + std::to_string(port_) + ".log");
-        std::vector<std::string> args = {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1",
-                                         "-p", std::to_string(port_), "-u", user, "-P", password,
-                                         "-d", root.string()};
-        if (writable) args.push_back("-w");
+        std::vector<std::string> args = {"/usr/bin/python3", std::string(GENSETLAB_SOURCE_DIR) + "/tests/accounts/ftpd.py",
+                                         "--port", std::to_string(port_), "--user", user, "--password", password,
+                                         "--root", root.string()};
+        if (writable) args.push_back("--writable");
+        if (options.SendBytesPerSecond > 0)
+            args.insert(args.end(), {"--send-limit", std::to_string(options.SendBytesPerSecond)});
+        if (options.NoSize) args.push_back("--no-size");
+        if (options.ClobberRenames > 0)
+            args.insert(args.end(), {"--clobber-renames", std::to_string(options.ClobberRenames)});
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -208,6 +239,34 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     ::waitpid(pid, &status, 0);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& input)
+{
+    int in[2];
+    if (::pipe(in) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::close(in[0]);
+        ::close(in[1]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<std::string> args = argv;
+        std::vector<char*> raw;
+        for (auto& a : args) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
+        // the child has gone already; its exit status tells
+    }
+    ::close(in[1]);
+    return pid;
 }
 
 }  // namespace gl::test

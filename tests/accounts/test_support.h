@@ -24,17 +24,40 @@ private:
     std::filesystem::path path_;
 };
 
-// Points TMPDIR at a folder for the life of the object.
+// Sets (or, with no value, unsets) an environment variable for the life of
+// the object.
+class EnvOverride {
+public:
+    EnvOverride(std::string name, const std::string* value);
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+    ~EnvOverride();
+
+private:
+    std::string name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+// Points TMPDIR at a folder (created if missing) for the life of the object.
 class TempDirOverride {
 public:
     explicit TempDirOverride(const std::filesystem::path& folder);
-    TempDirOverride(const TempDirOverride&) = delete;
-    TempDirOverride& operator=(const TempDirOverride&) = delete;
-    ~TempDirOverride();
 
 private:
-    std::string saved_;
-    bool had_ = false;
+    std::string value_;
+    EnvOverride env_;
+};
+
+// Points XDG_RUNTIME_DIR at a folder created with `mode` (a private runtime
+// folder is 0700), or unsets it when `folder` is empty.
+class RuntimeDirOverride {
+public:
+    explicit RuntimeDirOverride(const std::filesystem::path& folder, unsigned mode = 0700);
+
+private:
+    std::string value_;
+    EnvOverride env_;
 };
 
 // Names of the files in a folder (not recursive).
@@ -46,11 +69,19 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes);
 // A local port nobody listens on right now.
 int FreePort();
 
+// How the test server misbehaves, if at all.
+struct FtpServerOptions {
+    int SendBytesPerSecond = 0;  // >0: the data connection is throttled to this
+    bool NoSize = false;         // SIZE is refused: no file size is known in advance
+    int ClobberRenames = 0;      // the first N renames onto a file are undone right after, as a stale upload would
+};
+
 // pyftpdlib serving `root` to one account, started on construction and
 // stopped on destruction.
 class FtpServer {
 public:
-    FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable = true);
+    FtpServer(std::filesystem::path root, std::string user, std::string password, bool writable = true,
+              FtpServerOptions options = {});
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;
     ~FtpServer();
@@ -72,5 +103,9 @@ struct ProcessResult {
 
 // Runs a program with arguments (no shell), feeding `input` to its standard input.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input);
+
+// Starts a program in the background with `input` on its standard input and
+// its output discarded; the caller waits for (or kills) the pid.
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& input);
 
 }  // namespace gl::test

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include <QUrl>
@@ -197,4 +201,153 @@ TEST(Installation, RootThatCannotHoldFoldersIsReported)
     EXPECT_FALSE(load.Ok);
     EXPECT_TRUE(Contains(load.Message, "root")) << load.Message;
     EXPECT_EQ(EnsureInstallationFolders(temp.Path() / "root").empty(), false);
+}
+
+namespace {
+
+// Runs `call` on a worker; if it has not returned after a few seconds it is
+// stuck opening `fifo`, which a writer opened here then releases (the test
+// has failed by then).
+template <typename Call>
+bool ReturnsPromptly(const std::filesystem::path& fifo, Call call)
+{
+    auto pending = std::async(std::launch::async, call);
+    if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    pending.wait();
+    return false;
+}
+
+}  // namespace
+
+// Neither the credentials file nor gensetlab.ini may hold the program up
+// when it is a FIFO (or anything else that is not a regular file).
+TEST(Installation, SpecialFilesAreRefusedWithoutBlocking)
+{
+    TempRoot temp;
+    const auto fifo = temp.Path() / "ftp.pass";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    InstallationSettings s;
+    s.DataRoot = temp.Path();
+    s.CredentialsFile = "ftp.pass";
+    CredentialsRead read;
+    EXPECT_TRUE(ReturnsPromptly(fifo, [&] { read = ReadCredentials(s); }));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_TRUE(Contains(read.Message, "不是普通文件")) << read.Message;
+
+    s.CredentialsFile = "/dev/null";
+    read = ReadCredentials(s);
+    EXPECT_FALSE(read.Ok);
+    EXPECT_TRUE(Contains(read.Message, "不是普通文件")) << read.Message;
+
+    const auto ini = temp.Path() / "gensetlab.ini";
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    InstallationLoad load;
+    EXPECT_TRUE(ReturnsPromptly(ini, [&] { load = LoadInstallation(temp.Path()); }));
+    EXPECT_FALSE(load.Ok);
+    EXPECT_TRUE(Contains(load.Message, "gensetlab.ini")) << load.Message;
+    EXPECT_TRUE(Contains(load.Message, "不是普通文件")) << load.Message;
+    EXPECT_EQ(load.Settings.AccountUrl, "");
+    EXPECT_EQ(load.Settings.ServerPath, kDefaultServerPath);
+
+    // A symbolic link to a regular file is still that file.
+    std::filesystem::remove(ini);
+    WriteIni(temp.Path(), "[accounts]\nuser=lab\n");
+    std::filesystem::rename(ini, temp.Path() / "real.ini");
+    std::filesystem::create_symlink(temp.Path() / "real.ini", ini);
+    load = LoadInstallation(temp.Path());
+    EXPECT_TRUE(load.Ok) << load.Message;
+    EXPECT_EQ(load.Settings.AccountUser, "lab");
+}
+
+// The account source's transfer bounds: seconds and megabytes, whole numbers
+// in a sound range; anything else is reported and the default kept.
+TEST(Installation, TransferLimits)
+{
+    {
+        TempRoot temp;
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.TransferTimeoutSeconds, 60);
+        EXPECT_EQ(load.Settings.MaxSizeMb, 64);
+    }
+    struct Case {
+        const char* Text;
+        long Timeout;
+        long MaxSize;
+        const char* Problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"transfer_timeout=15\nmax_size=8\n", 15, 8, nullptr},
+        {"transfer_timeout= 3600 \nmax_size=4096\n", 3600, 4096, nullptr},
+        {"transfer_timeout=0\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=-5\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=3601\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=1.5\n", 60, 64, "transfer_timeout"},
+        {"transfer_timeout=abc\n", 60, 64, "transfer_timeout"},
+        {"max_size=0\n", 60, 64, "max_size"},
+        {"max_size=99999999999999999999\n", 60, 64, "max_size"},
+        {"max_size=64MB\n", 60, 64, "max_size"},
+        {"max_size=1,2\n", 60, 64, "max_size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TempRoot temp;
+        WriteIni(temp.Path(), std::string("[accounts]\n") + c.Text);
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.TransferTimeoutSeconds, c.Timeout);
+        EXPECT_EQ(load.Settings.MaxSizeMb, c.MaxSize);
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+}
+
+// A setting that names one file or address is read as the line says it, or
+// the difference is reported: an unquoted comma makes an ini list, "@" a
+// value of another type.
+TEST(Installation, AccountSettingsAreSingleValues)
+{
+    struct Case {
+        const char* Line;
+        const char* Path;     // CredentialsFile as read
+        const char* Problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"credentials_file=secret/ftp 1.pass", "secret/ftp 1.pass", nullptr},
+        {"credentials_file=\"a,b.pass\"", "a,b.pass", nullptr},
+        {"credentials_file=@@at.pass", "@at.pass", nullptr},
+        {"credentials_file=a,b.pass", "a, b.pass", "credentials_file"},
+        {"credentials_file=@ByteArray(x.pass)", "x.pass", "credentials_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TempRoot temp;
+        WriteIni(temp.Path(), std::string("[accounts]\n") + c.Line + "\n");
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.CredentialsFile, c.Path);
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+    TempRoot temp;
+    WriteIni(temp.Path(), "[accounts]\nurl=ftp://h/a,b\nuser=x,y\nserver_path=/a,b.db\n");
+    const InstallationLoad load = LoadInstallation(temp.Path());
+    EXPECT_FALSE(load.Ok);
+    for (const char* key : {"url", "user", "server_path"}) EXPECT_TRUE(Contains(load.Message, std::string("[accounts] ") + key)) << load.Message;
+
+    // Bytes that are no UTF-8 (a file saved in another encoding) are reported;
+    // an address holding them is not used.
+    TempRoot other;
+    WriteIni(other.Path(), "[accounts]\nurl=ftp://lab.example.org/\xb2\xe2\ncredentials_file=ftp.pass\xc8\n");
+    const InstallationLoad mixed = LoadInstallation(other.Path());
+    EXPECT_FALSE(mixed.Ok);
+    EXPECT_TRUE(Contains(mixed.Message, "不是 UTF-8")) << mixed.Message;
+    EXPECT_FALSE(AccountFile(mixed.Settings).Ok);
 }
