@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/load_dialog.h"
+
 namespace gl {
 
 QString SaveFailureText(const SettingsStoreResult& result)
@@ -15,6 +17,7 @@ CloseAnswer AskSaveOnClose(QWidget* parent, const Plant& p, const std::filesyste
     QMessageBox question(QMessageBox::Question, QStringLiteral("提示"), QString::fromUtf8(kCloseQuestion),
                          QMessageBox::Yes | QMessageBox::No, parent);
     question.setObjectName(QStringLiteral("CloseQuestion"));
+    question.setFont(DeskDialogFont());
     question.setDefaultButton(QMessageBox::Yes);
     question.setEscapeButton(QMessageBox::No);
     if (question.exec() != QMessageBox::Yes) return CloseAnswer::NotSaved;
@@ -24,6 +27,7 @@ CloseAnswer AskSaveOnClose(QWidget* parent, const Plant& p, const std::filesyste
     QMessageBox error(QMessageBox::Critical, QStringLiteral("告警信息"), SaveFailureText(saved), QMessageBox::Ok,
                       parent);
     error.setObjectName(QStringLiteral("SaveError"));
+    error.setFont(DeskDialogFont());
     error.exec();
     return CloseAnswer::SaveFailed;
 }

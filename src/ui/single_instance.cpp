@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "ui/load_dialog.h"
+
 namespace gl {
 
 namespace {
@@ -65,7 +67,10 @@ DataRootLock::~DataRootLock() = default;
 int ReportDataRootTaken(const DataRootLock& lock)
 {
     std::fprintf(stderr, "gensetlab: %s\n", lock.Message().toUtf8().constData());
-    if (!HasNoScreen()) QMessageBox::warning(nullptr, QStringLiteral("GensetLab"), lock.Message());
+    if (HasNoScreen()) return 1;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("GensetLab"), lock.Message(), QMessageBox::Ok);
+    box.setFont(DeskDialogFont());
+    box.exec();
     return 1;
 }
 

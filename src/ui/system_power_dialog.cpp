@@ -84,6 +84,7 @@ void TSyetemPower::EditLeft()
 void TSyetemPower::Warn(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("告警信息"), text, QMessageBox::Ok, this);
+    box.setFont(DeskDialogFont());
     box.exec();
 }
 
