@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "plant/loads.h"
 #include "ui/load_dialog.h"
@@ -13,10 +15,13 @@ namespace gl {
 
 void SystemVoltageEdit::keyPressEvent(QKeyEvent* e)
 {
-    // Keys that type nothing (arrows, Home, Delete ...) edit as usual; of the
-    // typing keys only backspace, the digits and one decimal point pass.
+    // Keys that type nothing (arrows, Home, Delete ...) edit as usual, and
+    // Enter, Escape and Tab go on to the dialog; of the typing keys only
+    // backspace, the digits and one decimal point pass.
+    static constexpr Qt::Key kPassing[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter,
+                                           Qt::Key_Escape,    Qt::Key_Tab,    Qt::Key_Backtab};
     const QString typed = e->text();
-    if (typed.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+    if (typed.isEmpty() || std::find(std::begin(kPassing), std::end(kPassing), e->key()) != std::end(kPassing)) {
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -64,6 +69,7 @@ TSyetemPower::TSyetemPower(Plant& p, QWidget* parent)
     button1_ = new QPushButton(QStringLiteral("确定"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(64, 88, 75, 27);
+    button1_->setDefault(true);   // Enter in the box is "确定"
     button2_ = new QPushButton(QStringLiteral("取消"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
     button2_->setGeometry(178, 88, 75, 27);
@@ -100,9 +106,10 @@ bool TSyetemPower::Edit1Exit()
 
 void TSyetemPower::Button1Click()
 {
-    // A click can arrive before the text the focus just left was judged;
-    // judge it first, and a warning ends the click as it does on the box.
-    if (exitPending_ && !Edit1Exit()) return;
+    // A click can arrive before the text the focus just left was judged,
+    // and Enter in the box presses this button without leaving the box;
+    // judge the text first, and a warning ends the click as it does on the box.
+    if ((exitPending_ || edit1_->isModified()) && !Edit1Exit()) return;
     const std::string message = ApplySystemVoltage(p_, edit1_->text().toStdString());
     if (!message.empty()) {
         Warn(QString::fromStdString(message));
@@ -113,7 +120,7 @@ void TSyetemPower::Button1Click()
 
 void TSyetemPower::Button2Click()
 {
-    if (exitPending_ && !Edit1Exit()) return;
+    if ((exitPending_ || edit1_->isModified()) && !Edit1Exit()) return;
     close();
 }
 

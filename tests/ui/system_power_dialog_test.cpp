@@ -225,6 +225,33 @@ TEST(SystemPowerDialog, OkOnAnOutOfRangeEntryWarnsAndAppliesNothing)
     EXPECT_EQ(p->SystemVoltage.Magnitude, 340.0);
 }
 
+TEST(SystemPowerDialog, EnterInTheBoxJudgesTheTextBeforeApplying)
+{
+    test::EnsureApplication();
+    auto p = StartedPlant();
+    TSyetemPower dialog(*p);
+    ShowWithFocusInBox(dialog);
+    dialog.Edit1()->clear();
+    QTest::keyClicks(dialog.Edit1(), "500");
+    {
+        test::MessageBoxAnswerer answers({QMessageBox::Ok});
+        QTest::keyClick(dialog.Edit1(), Qt::Key_Return);   // the default button, the focus stays in the box
+        ASSERT_EQ(answers.Seen().size(), 1u) << "out of range even without leaving the box";
+        EXPECT_EQ(answers.Seen()[0].Text, "无穷大系统电压范围200-450");
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(p->SystemVoltage.Magnitude, 340.0);
+
+    dialog.Edit1()->setFocus(Qt::OtherFocusReason);
+    dialog.Edit1()->clear();
+    QTest::keyClicks(dialog.Edit1(), "401.26");
+    test::MessageBoxAnswerer none;
+    QTest::keyClick(dialog.Edit1(), Qt::Key_Return);
+    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_DOUBLE_EQ(p->SystemVoltage.Magnitude, 401.3) << "applied as it shows";
+}
+
 TEST(SystemPowerDialog, OkOnAnEmptyBoxReportsAndStays)
 {
     test::EnsureApplication();
