@@ -19,6 +19,8 @@
 #include "ui/device_window.h"
 #include "ui/fonts.h"
 #include "ui/local_clock.h"
+#include "ui/single_instance.h"
+#include "ui/translations.h"
 #include "store/settings_store.h"
 #include "store/installation.h"
 #include "store/wave_file.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GensetLab"));
     gl::InstallFontSubstitutions();
+    gl::InstallQtTranslations(app);
 
     // Plant is large and lives for the whole run.
     auto plant = std::make_unique<gl::Plant>();
@@ -36,6 +39,9 @@ int main(int argc, char** argv)
     // devices' settings from their stores (a missing store is created with
     // the factory settings; a damaged one leaves its device on them).
     const std::filesystem::path root = gl::DefaultDataRoot().toStdString();
+    // One program per data root, held until the program ends.
+    const gl::DataRootLock instance(root);
+    if (!instance.Held()) return gl::ReportDataRootTaken(instance);
     gl::ApplyFactorySettings(p);
     const gl::InstallationLoad installation = gl::LoadInstallation(root);
     if (!installation.Ok)
