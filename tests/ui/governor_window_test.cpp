@@ -265,19 +265,21 @@ TEST_F(GovernorWindow, KeypadEditLandsInTheSettingAndCancelChangesNothing)
     EXPECT_EQ(tiLabel->text(), shown);
 }
 
-TEST_F(GovernorWindow, RunModeFieldFirstClickSelectsClosedLoop)
+// "闭环" shown after start-up: the first click on "运行方式" selects "开环".
+TEST_F(GovernorWindow, RunModeFieldFirstClickChangesIt)
 {
-    Click(Inside(0));
     p_->TsParam.RunMode = 1;
+    Click(Inside(0));
     QLabel* mode = Screen().ChoiceLabel(4);
     ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->text(), "闭环");
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(p_->TsParam.RunMode, 1);
-    EXPECT_EQ(p_->TsScreen.ChoiceCursor[4], 1) << "the field's click counter is the plant's";
-    EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "闭环");
-    QTest::mouseClick(Screen().ChoiceLabel(4), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(p_->TsParam.RunMode, 0);
+    EXPECT_EQ(p_->TsScreen.ChoiceCursor[4], 0) << "the field's click counter is the plant's";
     EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "开环");
+    QTest::mouseClick(Screen().ChoiceLabel(4), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(p_->TsParam.RunMode, 1);
+    EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "闭环");
 }
 
 TEST_F(GovernorWindow, RefreshShowsPlantValuesAndTheClock)
