@@ -313,22 +313,29 @@ TEST_F(ScreenEngine, RefreshWaitsWhileTheScreenIsDisabled)
     EXPECT_EQ(Text(screen_->ValueLabel(2)), "2.50");
 }
 
-TEST_F(ScreenEngine, ChoiceClickStepsItsOwnCounter)
+TEST_F(ScreenEngine, ChoiceClickStepsFromTheItemShown)
 {
     QLabel* mode = screen_->ChoiceLabel(0);
+    ASSERT_EQ(Text(mode), "启动");
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 1) << "the first click selects item 1 whatever the field showed";
-    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
-    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 0);
+    EXPECT_EQ(m_.Mode, 0) << "the first click changes the field";
     EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "停止");
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
+    // Set elsewhere and shown by the refresh: the next click starts from it.
+    m_.Mode = 0;
+    screen_->RefreshScreen();
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
     // A field that is not clickable ignores clicks.
     QTest::mouseClick(screen_->ChoiceLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(m_.Code, 0);
     // Neither is a right-button click a click.
     QTest::mouseClick(screen_->ChoiceLabel(0), Qt::RightButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 0);
-    EXPECT_EQ(m_.Cursors[0], 0);
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
 }
 
 TEST_F(ScreenEngine, PictureClickTogglesFlagAndPicture)
