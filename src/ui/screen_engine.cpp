@@ -180,23 +180,25 @@ void DeviceScreen::BuildPage(int page)
     canvas_ = background_.copy();
 
     for (size_t i = 0; i < g->Images.size(); ++i) {
-        const IMAGEDATA& d = g->Images[i];
+        IMAGEDATA& d = g->Images[i];
         auto* l = new ScreenLabel(this);
         l->setScaledContents(true);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setToolTip(QString::fromStdString(d.Caption));
         l->setGeometry(d.Left, d.Top, d.Width, d.Height);
         SetPicture(l, d, d.Bound && *d.Bound);
+        if (d.Bound) d.Shown = *d.Bound;
         const int index = static_cast<int>(i);
         if (d.Clickable) l->Click = [this, index] { ClickPicture(index); };
         l->show();
         images_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Values.size(); ++i) {
-        const VALUEDATA& d = g->Values[i];
+        VALUEDATA& d = g->Values[i];
         auto* l = static_cast<ScreenLabel*>(MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left));
         FitToField(l, ValueLiveText(d));
         SetText(l, ValueBuildText(d));
+        if (d.Bound) d.Shown = *d.Bound;
         const int index = static_cast<int>(i);
         if (d.Editable) {
             l->Click = [this, index] { ClickValue(index); };
@@ -206,10 +208,11 @@ void DeviceScreen::BuildPage(int page)
         values_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Choices.size(); ++i) {
-        const COMBOBOXDATA& d = g->Choices[i];
+        COMBOBOXDATA& d = g->Choices[i];
         auto* l = static_cast<ScreenLabel*>(MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left));
         FitToField(l, ChoiceLiveText(d));
         SetText(l, ChoiceBuildText(d));
+        d.Shown = ChoiceShownIndex(d);
         const int index = static_cast<int>(i);
         if (d.Clickable) {
             l->Click = [this, index] { ClickChoice(index); };
@@ -219,10 +222,11 @@ void DeviceScreen::BuildPage(int page)
         choices_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Strings.size(); ++i) {
-        const STRINGDATA& d = g->Strings[i];
+        STRINGDATA& d = g->Strings[i];
         QLabel* l = MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left);
         FitToField(l, StringLiveText(d));
         SetText(l, d.Bound ? *d.Bound : std::string());
+        if (d.Bound) d.Shown = *d.Bound;
         l->show();
         strings_.push_back({d.Tag, static_cast<int>(i), l});
     }
@@ -407,10 +411,12 @@ void DeviceScreen::ClickChoice(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
     if (!g || index < 0 || index >= static_cast<int>(g->Choices.size()) || !hooks_.ClickChoice) return;
-    const COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
+    COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
     hooks_.ClickChoice(c.Tag);
-    if (QLabel* l = Find(choices_, c.Tag); l && c.Bound && ChoiceInRange(c, *c.Bound))
+    if (QLabel* l = Find(choices_, c.Tag); l && c.Bound && ChoiceInRange(c, *c.Bound)) {
         SetText(l, c.Items[static_cast<size_t>(*c.Bound)]);
+        c.Shown = *c.Bound;
+    }
 }
 
 void DeviceScreen::ClickValue(int index)
@@ -418,7 +424,7 @@ void DeviceScreen::ClickValue(int index)
     const int page = currentPage_;
     GRAPHICGROUP* g = Page(page);
     if (!g || index < 0 || index >= static_cast<int>(g->Values.size()) || !hooks_.EditValue) return;
-    const VALUEDATA& v = g->Values[static_cast<size_t>(index)];
+    VALUEDATA& v = g->Values[static_cast<size_t>(index)];
     std::optional<double> number;
     if (hooks_.AskNumber) {
         number = hooks_.AskNumber(v);
@@ -434,17 +440,22 @@ void DeviceScreen::ClickValue(int index)
     hooks_.EditValue(v.Tag, *number);
     // The label shows what the device took. The page may have changed while
     // the keypad was open; the field's label is then gone.
-    if (page == currentPage_ && v.Bound)
-        if (QLabel* l = Find(values_, v.Tag)) SetText(l, ValueText(v, *v.Bound));
+    if (QLabel* l = page == currentPage_ && v.Bound ? Find(values_, v.Tag) : nullptr) {
+        SetText(l, ValueText(v, *v.Bound));
+        v.Shown = *v.Bound;
+    }
 }
 
 void DeviceScreen::ClickPicture(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
     if (!g || index < 0 || index >= static_cast<int>(g->Images.size()) || !hooks_.ClickPicture) return;
-    const IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
+    IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
     hooks_.ClickPicture(im.Tag);
-    if (QLabel* l = Find(images_, im.Tag); l && im.Bound) SetPicture(l, im, *im.Bound);
+    if (QLabel* l = Find(images_, im.Tag); l && im.Bound) {
+        SetPicture(l, im, *im.Bound);
+        im.Shown = *im.Bound;
+    }
 }
 
 void DeviceScreen::RestoreBackground()

@@ -242,6 +242,40 @@ TEST_F(ScreenEngine, RefreshTouchesOnlyWhatChanged)
     EXPECT_EQ(screen_->TouchCount(), touches + 3);
 }
 
+// What a label shows is what the refresh compares with: a value that goes
+// back to where it was before the page was built, or before a click, is
+// shown again at the next refresh instead of staying wrong on the glass.
+TEST_F(ScreenEngine, AValueChangedBackBeforeTheRefreshIsShownAgain)
+{
+    // Built on page 0 with B = 42.9, then B back to 0 before any refresh.
+    m_.B = 0.0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ValueLabel(1)), "0");
+    m_.B = 42.9;
+    m_.Page = 1;
+    screen_->RefreshScreen();
+    m_.Page = 0;
+    screen_->RefreshScreen();
+    ASSERT_EQ(Text(screen_->ValueLabel(1)), "42");
+    m_.B = 0.0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ValueLabel(1)), "0") << "the value shown at the build";
+
+    QTest::mouseClick(screen_->PictureLabel(0), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(m_.Flag);
+    m_.Flag = false;  // flipped back before the refresh
+    screen_->RefreshScreen();
+    EXPECT_EQ(screen_->PictureLabel(0)->pixmap().toImage().pixelColor(20, 20), QColor(0, 0, 255));
+
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(m_.Mode, 0);
+    m_.Mode = 1;
+    screen_->RefreshScreen();
+    m_.Mode = 0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "停止");
+}
+
 TEST_F(ScreenEngine, OutOfRangeChoiceWaitsUntilBackInRange)
 {
     m_.Code = 5;
