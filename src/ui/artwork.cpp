@@ -22,7 +22,7 @@ namespace {
 constexpr int kW = kArtworkWidth;
 constexpr int kH = kArtworkHeight;
 constexpr int kTitleBand = 44;       // height of the title band at the top of the glass
-constexpr int kBoxPadX = 6;          // room around a live text inside its field box
+constexpr int kBoxPadX = kFieldFramePadding;  // room around a live text inside its field box
 constexpr int kBoxPadY = 1;
 constexpr int kCaptionGap = 6;       // between a caption and its field box
 constexpr int kCaptionPixels = 20;   // preferred caption size

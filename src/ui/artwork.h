@@ -43,6 +43,10 @@ struct ArtworkPalette {
     static QColor Scale() { return {200, 214, 234}; }
 };
 
+// Room between a live text's box and the frame the background draws around
+// it, on the left and on the right.
+inline constexpr int kFieldFramePadding = 6;
+
 // Geometry of a live text of the screen as the screen's label draws it.
 struct LiveText {
     QRect Box;          // room the text takes, with the widest text it can show

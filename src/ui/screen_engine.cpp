@@ -134,18 +134,21 @@ void DeviceScreen::SetText(QLabel* label, const std::string& text)
     } else {
         // The field keeps its size: a text wider than its room ends in "…"
         // inside the field instead of running over the frame.
-        const QString shown = label->fontMetrics().elidedText(t, Qt::ElideRight, room);
+        const QFontMetrics fm = label->fontMetrics();
+        const QString shown = fm.horizontalAdvance(t) <= room ? t : fm.elidedText(t, Qt::ElideRight, room);
         label->setText(shown);
         label->setToolTip(shown == t ? QString() : t);
     }
     ++touches_;
 }
 
-// Labels of fields take the room the page's background gives their live text.
+// Labels of fields take the room the page's background gives their live
+// text, up to just inside the frame drawn around it.
 static void FitToField(QLabel* label, const LiveText& room)
 {
-    static_cast<ScreenLabel*>(label)->FieldWidth = room.Box.width();
-    label->setGeometry(room.Box.left(), room.Box.top(), room.Box.width(), label->fontMetrics().height());
+    const int width = room.Box.width() + kFieldFramePadding - 2;
+    static_cast<ScreenLabel*>(label)->FieldWidth = width;
+    label->setGeometry(room.Box.left(), room.Box.top(), width, label->fontMetrics().height());
 }
 
 void DeviceScreen::SetPicture(QLabel* label, const IMAGEDATA& image, bool on)

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "desk/actions.h"
 #include "sim/factory_settings.h"
 #include "sim/quantity_names.h"
 #include "sim/screen_actions.h"
@@ -234,6 +235,26 @@ TEST_F(GovernorWindow, RaiseActsWhileHeldAndEndsOnReleaseAnywhere)
     Release(Inside(2));  // let go over the other key
     EXPECT_FALSE(p_->TsRun.Lower);
     EXPECT_FALSE(p_->TsRun.Raise);
+}
+
+// A held key shows pressed in while the governor holds its command, whether
+// the screen's key or the desk's 增速 holds it.
+TEST_F(GovernorWindow, HeldKeysShowPressedIn)
+{
+    Press(Inside(2));
+    EXPECT_EQ(Screen().HeldButtons(), std::vector<int>{2});
+    Release(Inside(2));
+    EXPECT_TRUE(Screen().HeldButtons().empty());
+    Press(Inside(1));  // 一键启机 acts on the press and holds nothing
+    EXPECT_TRUE(Screen().HeldButtons().empty());
+    Release(Inside(1));
+
+    PressHeld(*p_, HeldControl::TSDown);
+    form_->RefreshScreen();
+    EXPECT_EQ(Screen().HeldButtons(), std::vector<int>{3});
+    ReleaseHeld(*p_, HeldControl::TSDown);
+    form_->RefreshScreen();
+    EXPECT_TRUE(Screen().HeldButtons().empty());
 }
 
 TEST_F(GovernorWindow, KeypadEditLandsInTheSettingAndCancelChangesNothing)

@@ -23,6 +23,7 @@
 #include "ui/artwork.h"
 #include "ui/artwork_screens.h"
 #include "ui/keypad_dialog.h"
+#include "ui/screen_engine.h"
 #include "qt_app.h"
 
 namespace gl::test {
