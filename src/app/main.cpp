@@ -9,6 +9,7 @@
 // (after running a scenario, when one is named) and ends.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -119,10 +120,12 @@ std::optional<QString> DataRootProblem(const QString& root)
 }
 
 // Where the device screens' pictures come from: the data root's "图形/" when
-// it has one, else the program's own folder, where the build draws them.
+// it holds pictures, else the program's own folder, where the build draws
+// them (a fresh data root gets an empty "图形/" at the first start).
 QString PictureRoot(const QString& dataRoot)
 {
-    if (QFileInfo(dataRoot + QStringLiteral("/图形")).isDir()) return dataRoot;
+    const QDir pictures(dataRoot + QStringLiteral("/图形"));
+    if (!pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) return dataRoot;
     return gl::DefaultDataRoot();
 }
 
