@@ -1,6 +1,7 @@
 // GensetLab, the laboratory's desktop program.
 //   gensetlab [--data-root DIR]
 //   gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]
+//   gensetlab --help
 // For now it opens the speed governor's screen over a plant started from the
 // settings stores (the factory settings on a first start), with the
 // simulation and the display running, and a small strip "操作台" standing in
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -49,7 +49,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gensetlab [--data-root DIR]\n"
-    "       gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]\n";
+    "       gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]\n"
+    "       gensetlab --help\n";
 
 struct Options {
     bool Snapshot = false;
@@ -260,8 +261,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("GensetLab"));
     gl::InstallFontSubstitutions();
 
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::cout << kUsage;
+        return 0;
+    }
     QString problem;
-    const std::optional<Options> options = ParseOptions(QApplication::arguments(), problem);
+    const std::optional<Options> options = ParseOptions(args, problem);
     if (!options) {
         Fail(problem);
         std::cerr << kUsage;

@@ -201,11 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "无法创建文件夹"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.Name); });
 
-TEST(SnapshotProgram, ScenarioOnlyWithSnapshot)
+TEST(SnapshotProgram, ScenarioOnlyWithSnapshotAndHelpPrintsTheUsage)
 {
     const ProgramRun r = Gensetlab({QStringLiteral("--scenario"), QStringLiteral("x.scn")});
     EXPECT_EQ(r.Code, 1);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("--scenario 只能与 --snapshot 一起使用"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("usage: gensetlab"))) << r.Err.toStdString();
+    const ProgramRun help = Gensetlab({QStringLiteral("--help")});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("--snapshot FOLDER"))) << help.Out.toStdString();
 }
 
 }  // namespace
