@@ -40,6 +40,11 @@ void LcButtonAction(Plant& p, int id)
     }
 }
 
+bool LcButtonHeld(const Plant& p, int id)
+{
+    return (id == kLcRaise && p.LcRun.Raise) || (id == kLcLower && p.LcRun.Lower);
+}
+
 // Releasing the raise key (2) or the lower key (3) ends its command, and
 // every mouse-up, over whichever button or none (id -1), ends both, so a key
 // never stays pressed once the finger is off the screen.

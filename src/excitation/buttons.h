@@ -12,5 +12,8 @@ bool LcButtonExists(int id);
 void LcButtonAction(Plant& p, int id);
 // Mouse-up anywhere on the screen after a press on button id.
 void LcReleaseAction(Plant& p, int id);
+// Whether the regulator holds the command of button id ("增磁" while Raise,
+// "减磁" while Lower), so that the screen shows the key pressed in.
+bool LcButtonHeld(const Plant& p, int id);
 
 }  // namespace gl

@@ -45,6 +45,11 @@ void TsButtonAction(Plant& p, int id)
     }
 }
 
+bool TsButtonHeld(const Plant& p, int id)
+{
+    return (id == kTsRaise && p.TsRun.Raise) || (id == kTsLower && p.TsRun.Lower);
+}
+
 void TsReleaseAction(Plant& p, int /*id*/)
 {
     // Releasing over a key ends that key, and every release ends both keys

@@ -77,4 +77,18 @@ bool PressKey(KeypadState& s, KeypadKey key)
     }
 }
 
+void EraseLastKey(KeypadState& s)
+{
+    if (s.EntryText.empty() || s.EntryText == "0") {
+        s.EntryText = "0";
+        return;
+    }
+    if (s.EntryText.back() == '.') s.PointEntered = false;
+    s.EntryText.pop_back();
+    if (s.EntryText.empty() || s.EntryText == "-") {
+        s.EntryText = "0";
+        s.Negative = false;
+    }
+}
+
 }  // namespace gl

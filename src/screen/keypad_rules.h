@@ -43,6 +43,11 @@ KeypadKey DigitKey(int d);
 // "取消").
 bool PressKey(KeypadState& s, KeypadKey key);
 
+// Takes the last character typed back (the keyboard's Backspace): a point
+// taken back may be typed again, a sign left alone goes with the last digit,
+// and an entry with nothing left shows "0" again.
+void EraseLastKey(KeypadState& s);
+
 // The entry read as a decimal number with "." as separator, whatever the
 // locale; a trailing point reads as the integer part.
 double ParseEntry(const std::string& text);

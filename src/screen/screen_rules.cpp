@@ -41,9 +41,8 @@ bool ChoiceInRange(const COMBOBOXDATA& c, int index)
 
 std::string ChoiceBuildText(const COMBOBOXDATA& c)
 {
-    if (ChoiceItemCount(c) == 0) return {};
-    const int v = c.Bound ? *c.Bound : 0;
-    return c.Items[static_cast<size_t>(ChoiceInRange(c, v) ? v : 0)];
+    const int shown = ChoiceShownIndex(c);
+    return shown < 0 ? std::string() : c.Items[static_cast<size_t>(shown)];
 }
 
 std::string ValueText(const VALUEDATA& v, double x)
@@ -56,14 +55,24 @@ std::string ValueBuildText(const VALUEDATA& v)
     return ValueText(v, v.Bound ? *v.Bound : 0.0);
 }
 
+int ChoiceShownIndex(const COMBOBOXDATA& c)
+{
+    if (ChoiceItemCount(c) == 0) return -1;
+    const int v = c.Bound ? *c.Bound : 0;
+    return ChoiceInRange(c, v) ? v : 0;
+}
+
 int ChoiceClick(const COMBOBOXDATA& c, int& cursor)
 {
-    const int n = ChoiceItemCount(c);
-    if (n == 0) return -1;
-    cursor += 1;
-    if (cursor > n - 1 || cursor < 0) cursor = 0;
-    if (c.Bound) *c.Bound = cursor;
-    return cursor;
+    const int shown = ChoiceShownIndex(c);
+    if (shown < 0) return -1;
+    // A field without a bound value has nothing to show but its own counter.
+    const int from = c.Bound ? shown : (ChoiceInRange(c, cursor) ? cursor : 0);
+    int next = from + 1;
+    if (next > ChoiceItemCount(c) - 1) next = 0;
+    cursor = next;
+    if (c.Bound) *c.Bound = next;
+    return next;
 }
 
 namespace {

@@ -44,9 +44,16 @@ std::string ValueBuildText(const VALUEDATA& v);
 
 // --- field actions --------------------------------------------------------------
 
-// A click on a choice field: advances the field's click counter (not the
-// bound value), wrapping after the last item, and stores it into the bound
-// quantity. Returns the new index, or -1 for a field without items.
+// The item a choice field shows for its bound value: the bound item, or the
+// first item (as a page build shows it) when the value is out of range; -1
+// for a field without items.
+int ChoiceShownIndex(const COMBOBOXDATA& c);
+
+// A click on a choice field: steps from the item the field shows to the next
+// one, wrapping after the last, stores it into the bound quantity and notes
+// it in the field's click counter. So every click changes the field, however
+// its value was set before. Returns the new index, or -1 for a field without
+// items.
 int ChoiceClick(const COMBOBOXDATA& c, int& cursor);
 
 enum class FieldAction {

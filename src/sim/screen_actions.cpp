@@ -21,22 +21,25 @@ struct ScreenOfDevice {
     bool (*Exists)(int);
     void (*Press)(Plant&, int);
     void (*Release)(Plant&, int);
+    bool (*Held)(const Plant&, int);
 };
+
+bool NeverHeld(const Plant&, int) { return false; }
 
 // In the order of Device.
 const ScreenOfDevice kScreens[] = {
     {"governor", BuildTsTables, [](Plant& p) -> int& { return p.TsScreen.Page; },
      [](Plant& p) { return std::span<int>(p.TsScreen.ChoiceCursor); }, TsButtonExists, TsButtonAction,
-     TsReleaseAction},
+     TsReleaseAction, TsButtonHeld},
     {"excitation", BuildLcTables, [](Plant& p) -> int& { return p.LcScreen.Page; },
      [](Plant& p) { return std::span<int>(p.LcScreen.ChoiceCursor); }, LcButtonExists, LcButtonAction,
-     LcReleaseAction},
+     LcReleaseAction, LcButtonHeld},
     {"synchronizer", BuildTqTables, [](Plant& p) -> int& { return p.TqScreen.Page; },
      [](Plant& p) { return std::span<int>(p.TqScreen.ChoiceCursor); }, TqButtonExists, TqButtonAction,
-     TqReleaseAction},
+     TqReleaseAction, NeverHeld},
     {"protection", BuildBhTables, [](Plant& p) -> int& { return p.BhScreen.Page; },
      [](Plant& p) { return std::span<int>(p.BhScreen.ChoiceCursor); }, BhButtonExists, BhButtonAction,
-     BhReleaseAction},
+     BhReleaseAction, NeverHeld},
 };
 
 const ScreenOfDevice& Of(Device d) { return kScreens[static_cast<int>(d)]; }
@@ -59,6 +62,7 @@ std::span<int> ChoiceCursors(Plant& p, Device d) { return Of(d).Cursors(p); }
 bool ScreenButtonExists(Device d, int id) { return Of(d).Exists(id); }
 void PressScreenButton(Plant& p, Device d, int id) { Of(d).Press(p, id); }
 void ReleaseScreenButton(Plant& p, Device d, int id) { Of(d).Release(p, id); }
+bool ScreenButtonHeld(const Plant& p, Device d, int id) { return Of(d).Held(p, id); }
 
 FieldAction EditValueField(Plant& p, Device d, int tag, double value)
 {

@@ -38,13 +38,18 @@ bool ScreenButtonExists(Device d, int id);
 void PressScreenButton(Plant& p, Device d, int id);
 // Mouse-up over button id, or -1 for none.
 void ReleaseScreenButton(Plant& p, Device d, int id);
+// Whether the device holds the command of button id (a raise or lower key
+// kept pressed). The synchronizer's and the relay's keys act on the press
+// alone and are never held.
+bool ScreenButtonHeld(const Plant& p, Device d, int id);
 
 // A number confirmed on the keypad of value field tag: stored as it is when
 // the field is editable, on the page shown and the number within the
 // keypad's reach.
 FieldAction EditValueField(Plant& p, Device d, int tag, double value);
-// A click on choice field tag: steps the field's click counter (which starts
-// at 0 whatever the field shows) and stores it into the bound setting.
+// A click on choice field tag: steps from the item the field shows to the
+// next one (wrapping after the last) and stores it into the bound setting;
+// the field's click counter notes the item chosen.
 FieldAction ClickChoiceField(Plant& p, Device d, int tag);
 // A click on picture tag: a plate flips its setting; a lamp does not react.
 FieldAction TogglePlate(Plant& p, Device d, int tag);

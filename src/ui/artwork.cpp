@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "ui/fonts.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kW = kArtworkWidth;
 constexpr int kH = kArtworkHeight;
 constexpr int kTitleBand = 44;       // height of the title band at the top of the glass
-constexpr int kBoxPadX = 6;          // room around a live text inside its field box
+constexpr int kBoxPadX = kFieldFramePadding;  // room around a live text inside its field box
 constexpr int kBoxPadY = 1;
 constexpr int kCaptionGap = 6;       // between a caption and its field box
 constexpr int kCaptionPixels = 20;   // preferred caption size
@@ -70,13 +71,21 @@ bool OnGlass(const QRect& r)
     return r.left() >= 8 && r.right() <= kW - 8 && r.top() >= kTitleBand + 2 && r.bottom() <= kH - 4;
 }
 
+// Where a caption may go besides the left of its field, in the order tried.
+enum class CaptionRoom {
+    Picture,   // left, right, above, then smaller on the left
+    Field,     // left, smaller on the left, then right, then above
+    Line,      // left, above, then smaller on the left
+};
+
 // Places a caption for a field whose live text has the given box and
 // baseline: beside it on the left, on the same baseline, shrinking the text a
-// little if it does not fit; a picture's caption may go on its right; then
-// above the field in small print; then smaller still on the left. A caption
-// never covers a live text, a key or a picture; when the only free room left
-// is under other captions it is left out rather than printed over a value.
-bool PlaceCaption(const QString& text, const QRect& fieldBox, int baseline, bool mayGoRight,
+// little if it does not fit; then as room allows (see CaptionRoom) on its
+// right on the same baseline, above the field in small print, or smaller
+// still on the left. A caption never covers a live text, a key or a picture;
+// when the only free room left is under other captions it is left out rather
+// than printed over a value.
+bool PlaceCaption(const QString& text, const QRect& fieldBox, int baseline, CaptionRoom room,
                   const std::vector<QRect>& hard, std::vector<QRect>& captions, PlacedCaption& c)
 {
     c.Text = text;
@@ -102,15 +111,30 @@ bool PlaceCaption(const QString& text, const QRect& fieldBox, int baseline, bool
         captions.push_back(r);
         return true;
     };
+    auto beside = [&](int side, int largest, int smallest, bool overCaptions) {
+        for (int px = largest; px >= smallest; --px)
+            if (tryAt(px, side, overCaptions)) return true;
+        return false;
+    };
     for (bool overCaptions : {false, true}) {
-        for (int px = kCaptionPixels; px >= kCaptionPixels - 4; --px)
-            if (tryAt(px, -1, overCaptions)) return true;
-        if (mayGoRight)
-            for (int px = kCaptionPixels; px >= kCaptionPixels - 4; --px)
-                if (tryAt(px, +1, overCaptions)) return true;
-        if (tryAt(kAbovePixels, 0, overCaptions)) return true;
-        for (int px = kCaptionPixels - 5; px >= kCaptionMinPixels; --px)
-            if (tryAt(px, -1, overCaptions)) return true;
+        if (beside(-1, kCaptionPixels, kCaptionPixels - 4, overCaptions)) return true;
+        switch (room) {
+        case CaptionRoom::Picture:
+            if (beside(+1, kCaptionPixels, kCaptionPixels - 4, overCaptions)) return true;
+            if (tryAt(kAbovePixels, 0, overCaptions)) return true;
+            break;
+        case CaptionRoom::Field:
+            // A caption of a row of fields stays on the row: on the left in
+            // smaller print, else on the right, before it goes above.
+            if (beside(-1, kCaptionPixels - 5, kCaptionMinPixels, overCaptions)) return true;
+            if (beside(+1, kCaptionPixels, kCaptionPixels - 4, overCaptions)) return true;
+            if (tryAt(kAbovePixels, 0, overCaptions)) return true;
+            break;
+        case CaptionRoom::Line:
+            if (tryAt(kAbovePixels, 0, overCaptions)) return true;
+            break;
+        }
+        if (beside(-1, kCaptionPixels - 5, kCaptionMinPixels, overCaptions)) return true;
     }
     return false;
 }
@@ -233,6 +257,12 @@ LiveText ChoiceLiveText(const COMBOBOXDATA& c)
     return TextBox(f, c.Top, c.Left, w, c.Clickable);
 }
 
+LiveText StringLiveText(const STRINGDATA& s)
+{
+    const QFont f = DeviceFont(s.FontName, s.FontSize);
+    return TextBox(f, s.Top, s.Left, QFontMetrics(f).horizontalAdvance(QStringLiteral("告警信息告警信息")), false);
+}
+
 PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOut)
 {
     PageLayout L;
@@ -245,11 +275,7 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
     }
     for (const VALUEDATA& v : page.Values) L.Fields.push_back(ValueLiveText(v));
     for (const COMBOBOXDATA& c : page.Choices) L.Fields.push_back(ChoiceLiveText(c));
-    for (const STRINGDATA& s : page.Strings) {
-        const QFont f = DeviceFont(s.FontName, s.FontSize);
-        L.Fields.push_back(TextBox(f, s.Top, s.Left, QFontMetrics(f).horizontalAdvance(QStringLiteral("告警信息告警信息")),
-                                   false));
-    }
+    for (const STRINGDATA& s : page.Strings) L.Fields.push_back(StringLiveText(s));
     if (page.HasClock) {
         const QFont df = DeviceFont(page.Date.FontName, page.Date.FontSize);
         const QFont tf = DeviceFont(page.Time.FontName, page.Time.FontSize);
@@ -266,24 +292,24 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
     }
 
     size_t field = 0;
-    auto place = [&](const QString& name, const QRect& box, int baseline, bool mayGoRight, int f, int pic) {
+    auto place = [&](const QString& name, const QRect& box, int baseline, CaptionRoom room, int f, int pic) {
         PlacedCaption c;
         c.Field = f;
         c.Picture = pic;
-        if (!name.isEmpty() && PlaceCaption(name, box, baseline, mayGoRight, taken, captions, c))
+        if (!name.isEmpty() && PlaceCaption(name, box, baseline, room, taken, captions, c))
             L.Captions.push_back(c);
     };
     for (const VALUEDATA& v : page.Values) {
         const LiveText& t = L.Fields[field];
-        place(FieldName(v.Label, v.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+        place(FieldName(v.Label, v.Caption), FieldBoxRect(t), t.Baseline, CaptionRoom::Field, int(field++), -1);
     }
     for (const COMBOBOXDATA& c : page.Choices) {
         const LiveText& t = L.Fields[field];
-        place(FieldName(c.Label, c.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+        place(FieldName(c.Label, c.Caption), FieldBoxRect(t), t.Baseline, CaptionRoom::Field, int(field++), -1);
     }
     for (const STRINGDATA& s : page.Strings) {
         const LiveText& t = L.Fields[field];
-        place(FieldName({}, s.Caption), FieldBoxRect(t), t.Baseline, false, int(field++), -1);
+        place(FieldName({}, s.Caption), FieldBoxRect(t), t.Baseline, CaptionRoom::Line, int(field++), -1);
     }
     int picture = 0;
     for (const IMAGEDATA& im : page.Images) {
@@ -292,7 +318,7 @@ PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOu
         if (name.isEmpty()) continue;
         const QFontMetrics fm(PixelFont(kCaptionFamily, kCaptionPixels));
         const int baseline = im.Top + im.Height / 2 + (fm.ascent() - fm.descent()) / 2;
-        place(name, QRect(im.Left, im.Top, im.Width, im.Height), baseline, true, -1, index);
+        place(name, QRect(im.Left, im.Top, im.Width, im.Height), baseline, CaptionRoom::Picture, -1, index);
     }
     return L;
 }
@@ -382,6 +408,92 @@ QImage DrawLampPicture(bool on)
     return img;
 }
 
+namespace {
+
+double PointToSegmentDistance(QPointF q, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0.0 ? std::clamp(QPointF::dotProduct(q - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = q - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+bool SegmentsCross(QPointF p1, QPointF p2, QPointF q1, QPointF q2)
+{
+    auto cross = [](QPointF o, QPointF a, QPointF b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    const double d1 = cross(q1, q2, p1), d2 = cross(q1, q2, p2);
+    const double d3 = cross(p1, p2, q1), d4 = cross(p1, p2, q2);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+QFont ScaleNumberFont() { return PixelFont(kCaptionFamily, 15); }
+
+}  // namespace
+
+double SegmentToRectDistance(QPointF a, QPointF b, const QRectF& r)
+{
+    if (r.contains(a) || r.contains(b)) return 0.0;
+    const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF c = corners[i], n = corners[(i + 1) % 4];
+        if (SegmentsCross(a, b, c, n)) return 0.0;
+        best = std::min({best, PointToSegmentDistance(c, a, b), PointToSegmentDistance(a, c, n),
+                         PointToSegmentDistance(b, c, n)});
+    }
+    return best;
+}
+
+std::vector<ScaleNumber> NeedleScaleNumbers(const NeedleScale& s)
+{
+    std::vector<ScaleNumber> numbers;
+    if (!s.AngleDegrees || s.MajorStep <= 0.0 || s.Max <= s.Min) return numbers;
+    const QFontMetricsF fm(ScaleNumberFont());
+    const QPointF pivot(s.PivotX, s.PivotY);
+    auto direction = [](double degrees) {
+        const double a = degrees * kPi / 180.0;
+        return QPointF(-std::cos(a), -std::sin(a));
+    };
+    auto needleAt = [&](double value) {
+        return pivot + s.Length * direction(s.AngleDegrees(value));
+    };
+    const double clearance = s.NeedleWidth / 2.0 + 4.0;   // between the needle's edge and a number
+    const int majors = static_cast<int>(std::lround((s.Max - s.Min) / s.MajorStep));
+    for (int i = 0; i <= majors; ++i) {
+        ScaleNumber n;
+        n.Value = s.Min + i * s.MajorStep;
+        n.Text = QString::number(n.Value, 'g', 6);
+        const QSizeF size(fm.horizontalAdvance(n.Text) + 4.0, fm.height());
+        auto boxAt = [&](QPointF centre) { return QRectF(centre - QPointF(size.width(), size.height()) / 2.0, size); };
+        const bool end = i == 0 || i == majors;
+        if (!end) {
+            // Outside the arc: the box's nearest side keeps the clearance
+            // beyond the needle's tip.
+            const double a = s.AngleDegrees(n.Value) * kPi / 180.0;
+            const double reach = s.Length + clearance + size.width() / 2.0 * std::fabs(std::cos(a)) +
+                                 size.height() / 2.0 * std::fabs(std::sin(a));
+            n.Box = boxAt(pivot + reach * direction(s.AngleDegrees(n.Value)));
+        } else {
+            // Inside the arc, turned beyond the end position until the box
+            // clears the needle standing there.
+            const double endAngle = s.AngleDegrees(n.Value);
+            const double away = i == 0 ? (s.AngleDegrees(s.Max) > endAngle ? -1.0 : 1.0)
+                                       : (s.AngleDegrees(s.Min) < endAngle ? 1.0 : -1.0);
+            const double radius = s.Length - 10.0 - size.width() / 2.0;
+            const QPointF tip = needleAt(n.Value);
+            for (double turn = 0.0; turn <= 60.0; turn += 0.5) {
+                n.Box = boxAt(pivot + radius * direction(endAngle + away * turn));
+                if (SegmentToRectDistance(pivot, tip, n.Box) >= clearance) break;
+            }
+        }
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
 PageDecoration NeedleScaleDecoration(const NeedleScale& s)
 {
     PageDecoration d;
@@ -390,16 +502,17 @@ PageDecoration NeedleScaleDecoration(const NeedleScale& s)
         const double a = s.AngleDegrees(value) * kPi / 180.0;
         return QPointF(s.PivotX - r * std::cos(a), s.PivotY - r * std::sin(a));
     };
-    // Marks and numbers stay inside the needle's sweep: the keys of a page
-    // sit close to the dial's ends.
+    // The marks run inside the needle's sweep, its tip just reaching them;
+    // the numbers stand where the needle never is.
     const double arc = s.Length - 4.0;
     const double major = s.Length - 14.0;
     const double minor = s.Length - 8.0;
-    const double numbers = s.Length - 30.0;
-    const QFont numberFont = PixelFont(kCaptionFamily, 15);
+    const QFont numberFont = ScaleNumberFont();
     const QFont unitFont = PixelFont(kCaptionFamily, 14);
+    const std::vector<ScaleNumber> numbers = NeedleScaleNumbers(s);
     d.KeepOut.push_back(QRectF(s.PivotX - s.Length - 2, s.PivotY - s.Length - 2, 2 * s.Length + 4, s.Length + 30)
                             .toAlignedRect());
+    for (const ScaleNumber& n : numbers) d.KeepOut.push_back(n.Box.toAlignedRect());
     Append(d, [=](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
@@ -420,16 +533,9 @@ PageDecoration NeedleScaleDecoration(const NeedleScale& s)
             const bool isMajor = std::fabs(std::remainder(v - s.Min, s.MajorStep)) < 1e-9;
             p.setPen(QPen(ArtworkPalette::Scale(), isMajor ? 3 : 1.5));
             p.drawLine(at(v, arc), at(v, isMajor ? major : minor));
-            if (isMajor) {
-                p.setFont(numberFont);
-                const QString t = QString::number(v, 'g', 6);
-                const QFontMetrics fm(numberFont);
-                const QPointF c = at(v, numbers);
-                const QRectF box(c.x() - fm.horizontalAdvance(t) / 2.0 - 2, c.y() - fm.height() / 2.0,
-                                 fm.horizontalAdvance(t) + 4, fm.height());
-                p.drawText(box, Qt::AlignCenter, t);
-            }
         }
+        p.setFont(numberFont);
+        for (const ScaleNumber& n : numbers) p.drawText(n.Box, Qt::AlignCenter, n.Text);
         p.setPen(Qt::NoPen);
         p.setBrush(ArtworkPalette::Scale());
         p.drawEllipse(QPointF(s.PivotX, s.PivotY), 7, 7);

@@ -43,6 +43,10 @@ struct ArtworkPalette {
     static QColor Scale() { return {200, 214, 234}; }
 };
 
+// Room between a live text's box and the frame the background draws around
+// it, on the left and on the right.
+inline constexpr int kFieldFramePadding = 6;
+
 // Geometry of a live text of the screen as the screen's label draws it.
 struct LiveText {
     QRect Box;          // room the text takes, with the widest text it can show
@@ -81,8 +85,11 @@ QString FieldName(const std::string& label, const std::string& caption);
 // The text a button face carries: its name, "返回" for every return key.
 QString ButtonFaceText(const std::string& name);
 
+// The room of each kind of live text: the screen's labels are clipped to it
+// and the background draws its field box around it.
 LiveText ValueLiveText(const VALUEDATA& v);
 LiveText ChoiceLiveText(const COMBOBOXDATA& c);
+LiveText StringLiveText(const STRINGDATA& s);
 
 PageLayout LayoutPage(const GRAPHICGROUP& page, const std::vector<QRect>& keepOut = {});
 
@@ -102,8 +109,26 @@ struct NeedleScale {
     // pivot - length * (cos a, sin a).
     std::function<double(double)> AngleDegrees;
     QString Unit;
+    double NeedleWidth = 5.0;            // pen of the needle drawn over the scale
 };
+
+// A number of a needle scale and the box it is printed in.
+struct ScaleNumber {
+    double Value = 0.0;
+    QString Text;
+    QRectF Box;
+};
+// Where the numbers of a scale's major marks go: none of them where the
+// needle can ever be. The numbers between the ends stand outside the arc;
+// the two end numbers, which sit next to the page's keys, stand inside it
+// just beyond the needle's end positions (below the needle at rest and at
+// full scale).
+std::vector<ScaleNumber> NeedleScaleNumbers(const NeedleScale& scale);
 PageDecoration NeedleScaleDecoration(const NeedleScale& scale);
+
+// Shortest distance between the segment a-b and the rectangle r (0 when
+// they meet).
+double SegmentToRectDistance(QPointF a, QPointF b, const QRectF& r);
 
 // A round dial under a pointer that turns through the full circle.
 struct DialFace {

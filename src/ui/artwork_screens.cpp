@@ -28,19 +28,7 @@ using gl::Plant;
 PageDecoration GovernorDecoration(int page)
 {
     if (page != gl::kTsMainPage) return {};
-    const gl::METERDATA needle = gl::TsSpeedNeedle();
-    gl::NeedleScale s;
-    s.PivotX = needle.NeedleStartX;
-    s.PivotY = needle.NeedleStartY;
-    const gl::NeedlePosition zero = gl::NeedleTip(needle.Min);
-    s.Length = std::hypot(zero.EndX - s.PivotX, zero.EndY - s.PivotY);
-    s.Min = needle.Min;
-    s.Max = needle.Max;
-    s.MinorStep = 100.0;
-    s.MajorStep = 500.0;
-    s.AngleDegrees = [](double v) { return gl::NeedleTip(v).AngleDegrees; };
-    s.Unit = QStringLiteral("r/min");
-    return gl::NeedleScaleDecoration(s);
+    return gl::NeedleScaleDecoration(gl::GovernorSpeedScale());
 }
 
 #ifdef GENSETLAB_HAS_TQ_TABLES
@@ -97,6 +85,24 @@ struct DeviceArtwork {
 }  // namespace
 
 namespace gl {
+
+NeedleScale GovernorSpeedScale()
+{
+    const METERDATA needle = TsSpeedNeedle();
+    NeedleScale s;
+    s.PivotX = needle.NeedleStartX;
+    s.PivotY = needle.NeedleStartY;
+    const NeedlePosition zero = NeedleTip(needle.Min);
+    s.Length = std::hypot(zero.EndX - s.PivotX, zero.EndY - s.PivotY);
+    s.Min = needle.Min;
+    s.Max = needle.Max;
+    s.MinorStep = 100.0;
+    s.MajorStep = 500.0;
+    s.AngleDegrees = [](double v) { return NeedleTip(v).AngleDegrees; };
+    s.Unit = QStringLiteral("r/min");
+    s.NeedleWidth = 5.0;   // the window's needle pen
+    return s;
+}
 
 std::vector<ArtworkScreen> LaboratoryArtworkScreens(Plant& p)
 {

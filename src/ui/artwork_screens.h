@@ -13,4 +13,7 @@ namespace gl {
 // Tables bound into p (only so that they have somewhere to point).
 std::vector<ArtworkScreen> LaboratoryArtworkScreens(Plant& p);
 
+// The scale under the governor's speed needle, in the needle's own geometry.
+NeedleScale GovernorSpeedScale();
+
 }  // namespace gl

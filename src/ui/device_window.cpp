@@ -31,8 +31,13 @@ ScreenHooks DeviceHooks(Plant& p, Device d)
     ScreenHooks h;
     h.Page = &ShownPage(p, d);
     h.ButtonAction = [&p, d](int id) { PressScreenButton(p, d, id); };
-    h.ReleaseAction = [&p, d](int id) { ReleaseScreenButton(p, d, id); };
-    h.ReleaseAll = [&p, d] { ReleaseScreenButton(p, d, -1); };
+    // Only the governor's and the regulator's keys hold a command while
+    // pressed; the other two screens have no mouse-up action.
+    if (d == Device::Governor || d == Device::Excitation) {
+        h.ReleaseAction = [&p, d](int id) { ReleaseScreenButton(p, d, id); };
+        h.ReleaseAll = [&p, d] { ReleaseScreenButton(p, d, -1); };
+    }
+    h.ButtonHeld = [&p, d](int id) { return ScreenButtonHeld(p, d, id); };
     h.EditValue = [&p, d](int tag, double value) { EditValueField(p, d, tag, value); };
     h.ClickChoice = [&p, d](int tag) { ClickChoiceField(p, d, tag); };
     h.ClickPicture = [&p, d](int tag) { TogglePlate(p, d, tag); };

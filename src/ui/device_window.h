@@ -30,8 +30,10 @@ private:
 
 // The hooks that tie device d's screen to the model: the screen follows the
 // device's page, its buttons and fields act through the device's model
-// actions, its clock labels print the plant's clock. Every mouse-up ends the
-// keys the device holds, wherever the pointer went.
+// actions, the keys the device holds are shown pressed in, its clock labels
+// print the plant's clock. On the governor's and the regulator's screens
+// every mouse-up ends the keys the device holds, wherever the pointer went;
+// the synchronizer's and the relay's have no mouse-up action.
 ScreenHooks DeviceHooks(Plant& p, Device d);
 
 // The folder holding the installation's data ("图形/", "数据库/" ...): the

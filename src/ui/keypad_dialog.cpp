@@ -1,9 +1,12 @@
 #include "ui/keypad_dialog.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "ui/fonts.h"
 
@@ -38,9 +41,9 @@ constexpr KeyPlace kKeys[] = {
 
 }  // namespace
 
-TInputForm::TInputForm(QWidget* parent, int labelTop, int labelLeft)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+TInputForm::TInputForm(QWidget* owner, int labelTop, int labelLeft)
+    : QDialog(owner ? owner->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       labelTop_(labelTop),
       labelLeft_(labelLeft)
 {
@@ -48,7 +51,8 @@ TInputForm::TInputForm(QWidget* parent, int labelTop, int labelLeft)
     setObjectName(QStringLiteral("InputForm"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
-    move(kScreenLeft, kScreenTop);
+    if (owner) ownerOrigin_ = owner->window()->frameGeometry().topLeft();
+    move(Placement(ownerOrigin_, QRect(), FrameSize(), Available()));
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 220, 192));
@@ -86,17 +90,89 @@ TInputForm::TInputForm(QWidget* parent, int labelTop, int labelLeft)
     }
 }
 
+QSize TInputForm::FrameSize() const
+{
+    return frameGeometry().size().expandedTo(QSize(kFrameWidth, kFrameHeight));
+}
+
+QRect TInputForm::Available() const
+{
+    const QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+QPoint TInputForm::Placement(QPoint owner, const QRect& field, const QSize& pad, const QRect& available)
+{
+    auto inside = [&](QPoint at) {
+        if (!available.isValid()) return at;
+        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - pad.width())));
+        at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - pad.height())));
+        return at;
+    };
+    auto covers = [&](QPoint at) { return field.isValid() && QRect(at, pad).intersects(field); };
+    const QPoint design = inside(owner + QPoint(kDesignLeft, kDesignTop));
+    if (!covers(design)) return design;
+    // Beside the field, wherever the screen leaves room first: right of it,
+    // left of it, below, above.
+    constexpr int kGap = 8;
+    const QPoint beside[] = {
+        {field.right() + 1 + kGap, design.y()},
+        {field.left() - kGap - pad.width(), design.y()},
+        {design.x(), field.bottom() + 1 + kGap},
+        {design.x(), field.top() - kGap - pad.height()},
+    };
+    for (QPoint at : beside)
+        if (const QPoint q = inside(at); !covers(q)) return q;
+    return design;
+}
+
+void TInputForm::EditFor(const QString& fieldName, const QRect& fieldOnScreen)
+{
+    const QString name = fieldName.trimmed();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("数据输入") : QStringLiteral("数据输入：") + name);
+    move(Placement(ownerOrigin_, fieldOnScreen, FrameSize(), Available()));
+}
+
+void TInputForm::ShowEntry()
+{
+    display_->setText(QString::fromStdString(state_.EntryText));
+}
+
 void TInputForm::Press(KeypadKey key)
 {
     const bool closes = PressKey(state_, key);
     if (!closes) {
-        display_->setText(QString::fromStdString(state_.EntryText));
+        ShowEntry();
         return;
     }
     if (state_.Accepted)
         accept();
     else
         reject();
+}
+
+void TInputForm::keyPressEvent(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+        Press(DigitKey(k - Qt::Key_0));
+    } else if (k == Qt::Key_Period || k == Qt::Key_Comma) {
+        // A numeric pad's separator key gives "," under some layouts.
+        Press(KeypadKey::Point);
+    } else if (k == Qt::Key_Minus) {
+        Press(KeypadKey::Sign);
+    } else if (k == Qt::Key_Backspace) {
+        EraseLastKey(state_);
+        ShowEntry();
+    } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        Press(KeypadKey::Ok);
+    } else if (k == Qt::Key_Escape) {
+        Press(KeypadKey::Cancel);
+    } else {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    e->accept();
 }
 
 void TInputForm::closeEvent(QCloseEvent* e)

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <cstring>
 
+#include "ui/artwork.h"
 #include "ui/fonts.h"
 #include "ui/keypad_dialog.h"
 #include "screen/screen_rules.h"
@@ -20,12 +21,19 @@ namespace {
 // Glass shown where a page has no background file at all.
 const QColor kBareGlass(12, 24, 36);
 
+// A key held pressed in: darkened, with a rim in the live texts' colour.
+const QColor kHeldShade(0, 0, 0, 110);
+const QColor kHeldRim(224, 255, 0);
+
 // A label on the glass. Labels without a click of their own pass the mouse on
 // to the glass below, so a touch button under a caption still works.
 class ScreenLabel : public QLabel {
 public:
     explicit ScreenLabel(QWidget* parent) : QLabel(parent) {}
     std::function<void()> Click;
+    // The room of a field's live text: a longer text is cut to it (and shown
+    // whole in the tooltip). 0: the label grows with its text.
+    int FieldWidth = 0;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -118,9 +126,29 @@ QLabel* DeviceScreen::MakeLabel(const std::string& font, int size, const RGB& co
 
 void DeviceScreen::SetText(QLabel* label, const std::string& text)
 {
-    label->setText(QString::fromStdString(text));
-    label->adjustSize();
+    const QString t = QString::fromStdString(text);
+    const int room = static_cast<ScreenLabel*>(label)->FieldWidth;
+    if (room <= 0) {
+        label->setText(t);
+        label->adjustSize();
+    } else {
+        // The field keeps its size: a text wider than its room ends in "…"
+        // inside the field instead of running over the frame.
+        const QFontMetrics fm = label->fontMetrics();
+        const QString shown = fm.horizontalAdvance(t) <= room ? t : fm.elidedText(t, Qt::ElideRight, room);
+        label->setText(shown);
+        label->setToolTip(shown == t ? QString() : t);
+    }
     ++touches_;
+}
+
+// Labels of fields take the room the page's background gives their live
+// text, up to just inside the frame drawn around it.
+static void FitToField(QLabel* label, const LiveText& room)
+{
+    const int width = room.Box.width() + kFieldFramePadding - 2;
+    static_cast<ScreenLabel*>(label)->FieldWidth = width;
+    label->setGeometry(room.Box.left(), room.Box.top(), width, label->fontMetrics().height());
 }
 
 void DeviceScreen::SetPicture(QLabel* label, const IMAGEDATA& image, bool on)
@@ -155,22 +183,25 @@ void DeviceScreen::BuildPage(int page)
     canvas_ = background_.copy();
 
     for (size_t i = 0; i < g->Images.size(); ++i) {
-        const IMAGEDATA& d = g->Images[i];
+        IMAGEDATA& d = g->Images[i];
         auto* l = new ScreenLabel(this);
         l->setScaledContents(true);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setToolTip(QString::fromStdString(d.Caption));
         l->setGeometry(d.Left, d.Top, d.Width, d.Height);
         SetPicture(l, d, d.Bound && *d.Bound);
+        if (d.Bound) d.Shown = *d.Bound;
         const int index = static_cast<int>(i);
         if (d.Clickable) l->Click = [this, index] { ClickPicture(index); };
         l->show();
         images_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Values.size(); ++i) {
-        const VALUEDATA& d = g->Values[i];
+        VALUEDATA& d = g->Values[i];
         auto* l = static_cast<ScreenLabel*>(MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left));
+        FitToField(l, ValueLiveText(d));
         SetText(l, ValueBuildText(d));
+        if (d.Bound) d.Shown = *d.Bound;
         const int index = static_cast<int>(i);
         if (d.Editable) {
             l->Click = [this, index] { ClickValue(index); };
@@ -180,9 +211,11 @@ void DeviceScreen::BuildPage(int page)
         values_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Choices.size(); ++i) {
-        const COMBOBOXDATA& d = g->Choices[i];
+        COMBOBOXDATA& d = g->Choices[i];
         auto* l = static_cast<ScreenLabel*>(MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left));
+        FitToField(l, ChoiceLiveText(d));
         SetText(l, ChoiceBuildText(d));
+        d.Shown = ChoiceShownIndex(d);
         const int index = static_cast<int>(i);
         if (d.Clickable) {
             l->Click = [this, index] { ClickChoice(index); };
@@ -192,9 +225,11 @@ void DeviceScreen::BuildPage(int page)
         choices_.push_back({d.Tag, index, l});
     }
     for (size_t i = 0; i < g->Strings.size(); ++i) {
-        const STRINGDATA& d = g->Strings[i];
+        STRINGDATA& d = g->Strings[i];
         QLabel* l = MakeLabel(d.FontName, d.FontSize, d.Color, d.Top, d.Left);
+        FitToField(l, StringLiveText(d));
         SetText(l, d.Bound ? *d.Bound : std::string());
+        if (d.Bound) d.Shown = *d.Bound;
         l->show();
         strings_.push_back({d.Tag, static_cast<int>(i), l});
     }
@@ -209,6 +244,8 @@ void DeviceScreen::BuildPage(int page)
     }
     currentPage_ = page;
     ++builds_;
+    held_.clear();
+    UpdateHeldButtons();
     update();
     if (hooks_.PageBuilt) hooks_.PageBuilt(page);
 }
@@ -275,6 +312,7 @@ void DeviceScreen::RefreshScreen()
 {
     if (!screenEnabled_) return;
     FollowPage();
+    UpdateHeldButtons();
     for (GRAPHICGROUP& g : tables_.Pages) {
         for (COMBOBOXDATA& c : g.Choices) {
             if (!c.Bound || *c.Bound == c.Shown) continue;
@@ -333,7 +371,28 @@ void DeviceScreen::RunButtonAction(int id)
     screenEnabled_ = false;
     if (hooks_.ButtonAction) hooks_.ButtonAction(id);
     FollowPage();
+    UpdateHeldButtons();
     screenEnabled_ = true;
+}
+
+QRect DeviceScreen::ButtonRect(int id) const
+{
+    if (currentPage_ < 0 || currentPage_ >= PageCount()) return {};
+    for (const BUTTONDATA& b : tables_.Pages[static_cast<size_t>(currentPage_)].Buttons)
+        if (b.Id == id) return QRect(b.Left, b.Top, b.Width, b.Height).intersected(rect());
+    return {};
+}
+
+void DeviceScreen::UpdateHeldButtons()
+{
+    std::vector<int> now;
+    if (hooks_.ButtonHeld && currentPage_ >= 0 && currentPage_ < PageCount())
+        for (const BUTTONDATA& b : tables_.Pages[static_cast<size_t>(currentPage_)].Buttons)
+            if (hooks_.ButtonHeld(b.Id)) now.push_back(b.Id);
+    if (now == held_) return;
+    for (int id : held_) update(ButtonRect(id));
+    for (int id : now) update(ButtonRect(id));
+    held_ = std::move(now);
 }
 
 void DeviceScreen::PressAt(int x, int y)
@@ -348,16 +407,19 @@ void DeviceScreen::ReleaseAt(int x, int y)
     const int id = HitTest(x, y);
     if (id != -1 && hooks_.ReleaseAction) hooks_.ReleaseAction(id);
     if (hooks_.ReleaseAll) hooks_.ReleaseAll();
+    UpdateHeldButtons();
 }
 
 void DeviceScreen::ClickChoice(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
     if (!g || index < 0 || index >= static_cast<int>(g->Choices.size()) || !hooks_.ClickChoice) return;
-    const COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
+    COMBOBOXDATA& c = g->Choices[static_cast<size_t>(index)];
     hooks_.ClickChoice(c.Tag);
-    if (QLabel* l = Find(choices_, c.Tag); l && c.Bound && ChoiceInRange(c, *c.Bound))
+    if (QLabel* l = Find(choices_, c.Tag); l && c.Bound && ChoiceInRange(c, *c.Bound)) {
         SetText(l, c.Items[static_cast<size_t>(*c.Bound)]);
+        c.Shown = *c.Bound;
+    }
 }
 
 void DeviceScreen::ClickValue(int index)
@@ -365,12 +427,15 @@ void DeviceScreen::ClickValue(int index)
     const int page = currentPage_;
     GRAPHICGROUP* g = Page(page);
     if (!g || index < 0 || index >= static_cast<int>(g->Values.size()) || !hooks_.EditValue) return;
-    const VALUEDATA& v = g->Values[static_cast<size_t>(index)];
+    VALUEDATA& v = g->Values[static_cast<size_t>(index)];
     std::optional<double> number;
     if (hooks_.AskNumber) {
         number = hooks_.AskNumber(v);
     } else {
         TInputForm pad(window(), v.Top, v.Left);
+        QRect field(v.Left, v.Top, 1, 1);
+        if (QLabel* l = Find(values_, v.Tag)) field = l->geometry();
+        pad.EditFor(FieldName(v.Label, v.Caption), QRect(mapToGlobal(field.topLeft()), field.size()));
         pad.exec();
         if (pad.Accepted()) number = pad.Result();
     }
@@ -378,17 +443,22 @@ void DeviceScreen::ClickValue(int index)
     hooks_.EditValue(v.Tag, *number);
     // The label shows what the device took. The page may have changed while
     // the keypad was open; the field's label is then gone.
-    if (page == currentPage_ && v.Bound)
-        if (QLabel* l = Find(values_, v.Tag)) SetText(l, ValueText(v, *v.Bound));
+    if (QLabel* l = page == currentPage_ && v.Bound ? Find(values_, v.Tag) : nullptr) {
+        SetText(l, ValueText(v, *v.Bound));
+        v.Shown = *v.Bound;
+    }
 }
 
 void DeviceScreen::ClickPicture(int index)
 {
     GRAPHICGROUP* g = Page(currentPage_);
     if (!g || index < 0 || index >= static_cast<int>(g->Images.size()) || !hooks_.ClickPicture) return;
-    const IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
+    IMAGEDATA& im = g->Images[static_cast<size_t>(index)];
     hooks_.ClickPicture(im.Tag);
-    if (QLabel* l = Find(images_, im.Tag); l && im.Bound) SetPicture(l, im, *im.Bound);
+    if (QLabel* l = Find(images_, im.Tag); l && im.Bound) {
+        SetPicture(l, im, *im.Bound);
+        im.Shown = *im.Bound;
+    }
 }
 
 void DeviceScreen::RestoreBackground()
@@ -434,6 +504,20 @@ void DeviceScreen::paintEvent(QPaintEvent* e)
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), canvas_);
+    }
+    // Held keys over the page: the face under them stays as the page draws
+    // it, shaded and rimmed while the device holds their command.
+    if (held_.empty()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int id : held_) {
+        const QRectF r = QRectF(ButtonRect(id)).adjusted(2.5, 2.5, -1.5, -1.5);
+        if (r.isEmpty() || !e->rect().intersects(r.toAlignedRect())) continue;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kHeldShade);
+        p.drawRoundedRect(r, 6, 6);
+        p.setPen(QPen(kHeldRim, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 6, 6);
     }
 }
 

@@ -43,6 +43,10 @@ struct ScreenHooks {
     std::function<void(int tag, double value)> EditValue;
     std::function<void(int tag)> ClickChoice;
     std::function<void(int tag)> ClickPicture;
+    // Whether the device holds the command of button id (a raise or lower
+    // key kept pressed): the glass shows such a key pressed in. Empty: no
+    // key of the screen is ever held.
+    std::function<bool(int id)> ButtonHeld;
     // Called at the end of BuildPage.
     std::function<void(int page)> PageBuilt;
     // The device's own drawing at every refresh (needle, synchroscope).
@@ -113,6 +117,9 @@ public:
     void CanvasChanged();
     void CanvasChanged(const QRect& area);
 
+    // Ids of the current page's buttons shown pressed in, in table order.
+    const std::vector<int>& HeldButtons() const { return held_; }
+
     // Labels of the current page by tag (nullptr when not on this page).
     QLabel* ValueLabel(int tag) const;
     QLabel* ChoiceLabel(int tag) const;
@@ -152,6 +159,9 @@ private:
     void SetText(QLabel* label, const std::string& text);
     void SetPicture(QLabel* label, const IMAGEDATA& image, bool on);
     void RunButtonAction(int id);
+    // Brings the pressed-in look of the keys up to date with the device.
+    void UpdateHeldButtons();
+    QRect ButtonRect(int id) const;
     static QLabel* Find(const std::vector<Placed>& list, int tag);
     void ClearClock();
 
@@ -168,6 +178,7 @@ private:
     std::vector<Placed> strings_;
     QLabel* dateLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
+    std::vector<int> held_;
     QHash<QString, QPixmap> pictures_;
     uint64_t touches_ = 0;
     uint64_t builds_ = 0;

@@ -49,10 +49,10 @@ TEST(ScreenCommands, AnEditLandsOnlyWhenItsFieldIsOnThePageShown)
     EXPECT_EQ(o.Code, 0) << o.Err;
 }
 
-TEST(ScreenCommands, ChoiceClicksStepTheFieldsCounterFromZero)
+TEST(ScreenCommands, ChoiceClicksStepFromTheItemShown)
 {
-    // The first click selects item 1 whatever the field shows, then the
-    // items follow and wrap; a click off the field's page does nothing.
+    // Each click selects the item after the one the field shows, wrapping
+    // after the last; a click off the field's page does nothing.
     const Outcome o = RunScript(
         "set T_TQPARAM.WorkMode 2\n"
         "screen-choice synchronizer 7\n"
@@ -60,13 +60,16 @@ TEST(ScreenCommands, ChoiceClicksStepTheFieldsCounterFromZero)
         "screen synchronizer 1\n"
         "screen synchronizer 5\n"                // 控制参数
         "screen-choice synchronizer 7\n"
-        "expect T_TQPARAM.WorkMode == 1\n"
-        "screen-choice synchronizer 7\n"
-        "expect T_TQPARAM.WorkMode == 2\n"
-        "screen-choice synchronizer 7\n"
         "expect T_TQPARAM.WorkMode == 0\n"
-        "screen-choice synchronizer 8\n"         // 控制方式: a counter of its own
-        "expect T_TQPARAM.ControlMode == 1\n");
+        "screen-choice synchronizer 7\n"
+        "expect T_TQPARAM.WorkMode == 1\n"
+        "set T_TQPARAM.WorkMode 0\n"             // set elsewhere: the next click starts from it
+        "screen-choice synchronizer 7\n"
+        "expect T_TQPARAM.WorkMode == 1\n"
+        "set T_TQPARAM.ControlMode 1\n"
+        "screen-choice synchronizer 8\n"         // 控制方式: its own setting
+        "expect T_TQPARAM.ControlMode == 0\n"
+        "expect T_TQPARAM.WorkMode == 1\n");
     EXPECT_EQ(o.Code, 0) << o.Err;
 }
 

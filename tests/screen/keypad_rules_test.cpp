@@ -72,6 +72,45 @@ INSTANTIATE_TEST_SUITE_P(
                 "999999999999999", true, true, 999999999999999.0}),
     [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.Name); });
 
+// Backspace (EraseLastKey) between keys: the display, and that what follows
+// still obeys the keys' rules.
+struct EraseCase {
+    const char* Name;
+    std::vector<K> Before;
+    int Erases;
+    std::vector<K> After;
+    std::string Display;
+};
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.Name; }
+
+class KeypadErase : public ::testing::TestWithParam<EraseCase> {};
+
+TEST_P(KeypadErase, TakesTheLastKeyBack)
+{
+    const EraseCase& c = GetParam();
+    KeypadState s;
+    for (K k : c.Before) PressKey(s, k);
+    for (int i = 0; i < c.Erases; ++i) EraseLastKey(s);
+    for (K k : c.After) PressKey(s, k);
+    EXPECT_EQ(s.EntryText, c.Display);
+    EXPECT_EQ(s.Negative, s.EntryText[0] == '-');
+    EXPECT_EQ(s.PointEntered, s.EntryText.find('.') != std::string::npos);
+    EXPECT_FALSE(s.Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeypadErase,
+    ::testing::Values(
+        EraseCase{"LastDigit", {d1, d2, d3}, 1, {}, "12"},
+        EraseCase{"OnZeroStaysZero", {}, 3, {}, "0"},
+        EraseCase{"AllDigitsLeaveZero", {d4, d2}, 2, {d7}, "7"},
+        EraseCase{"PointMayBeTypedAgain", {d1, K::Point}, 1, {d2, K::Point, d5}, "12.5"},
+        EraseCase{"DigitAfterPointKeepsThePoint", {d1, K::Point, d5}, 1, {K::Point, d7}, "1.7"},
+        EraseCase{"SignGoesWithTheLastDigit", {d5, K::Sign}, 1, {K::Sign}, "0"},
+        EraseCase{"SignStaysWhileDigitsRemain", {d3, K::Sign, d4}, 1, {d9}, "-39"},
+        EraseCase{"SignMayBeTakenOffAfter", {d3, d4, K::Sign}, 1, {K::Sign}, "3"}),
+    [](const ::testing::TestParamInfo<EraseCase>& i) { return std::string(i.param.Name); });
+
 TEST(KeypadParse, ReadsWithPointWhateverTheLocale)
 {
     EXPECT_DOUBLE_EQ(ParseEntry("-12.25"), -12.25);

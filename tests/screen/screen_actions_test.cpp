@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "device_param.h"
 #include "screen/keypad_rules.h"
@@ -117,37 +118,40 @@ TEST_P(FieldActions, TagsTheScreenDoesNotHaveAreRefused)
     EXPECT_EQ(TogglePlate(*f.P, d, nextPicture), FieldAction::NoSuchField);
 }
 
-// The click counter of a choice field starts at 0 whatever the field shows:
-// the first click selects item 1, the clicks then walk the items and wrap.
-TEST_P(FieldActions, AChoiceClickStepsTheFieldsOwnCounter)
+// A click steps from the item the field shows: from every item to the next,
+// the last wrapping to the first, whatever the field's counter held; a
+// field that only shows takes no click, and off its page a field is out of
+// reach.
+TEST_P(FieldActions, AChoiceClickStepsFromTheItemShown)
 {
     const Device d = GetParam();
+    int clickable = 0;
     for (int n = 0; n < PageCount(); ++n) {
         const Fresh layout = At(n);
         for (const COMBOBOXDATA& c : layout.T.Pages[static_cast<std::size_t>(n)].Choices) {
             Fresh here = At(n);
             int& bound = *FindChoiceField(here.T, c.Tag).Widget->Bound;
             if (!c.Clickable) {
+                bound = 1;
                 EXPECT_EQ(ClickChoiceField(*here.P, d, c.Tag), FieldAction::NotEditable) << c.Caption;
-                EXPECT_EQ(bound, 0) << c.Caption;
+                EXPECT_EQ(bound, 1) << c.Caption;
                 continue;
             }
-            bound = c.ItemCount - 1;  // showing the last item
-            EXPECT_EQ(ClickChoiceField(*here.P, d, c.Tag), FieldAction::Done) << c.Caption;
-            EXPECT_EQ(bound, 1) << c.Caption;
-            bound = 0;  // changed elsewhere: the counter does not see it
-            for (int i = 2; i < c.ItemCount; ++i) {
-                ClickChoiceField(*here.P, d, c.Tag);
-                EXPECT_EQ(bound, i) << c.Caption;
+            ++clickable;
+            for (int shown = 0; shown < c.ItemCount; ++shown) {
+                bound = shown;  // set elsewhere (a store, a script): the click starts from it
+                EXPECT_EQ(ClickChoiceField(*here.P, d, c.Tag), FieldAction::Done) << c.Caption;
+                EXPECT_EQ(bound, (shown + 1) % c.ItemCount) << c.Caption << " from item " << shown;
+                EXPECT_EQ(ChoiceCursors(*here.P, d)[static_cast<std::size_t>(c.Tag)], bound) << c.Caption;
             }
-            ClickChoiceField(*here.P, d, c.Tag);
-            EXPECT_EQ(bound, 0) << c.Caption << ": after the last item";
+            bound = c.ItemCount + 3;  // out of range: the field shows its first item
             ClickChoiceField(*here.P, d, c.Tag);
             EXPECT_EQ(bound, 1) << c.Caption;
 
-            // On another page the field is out of reach and its counter stays.
+            // On another page the field is out of reach.
             Fresh away = At(OtherPage(n));
             int& awayBound = *FindChoiceField(away.T, c.Tag).Widget->Bound;
+            awayBound = 0;
             EXPECT_EQ(ClickChoiceField(*away.P, d, c.Tag), FieldAction::NotOnPage) << c.Caption;
             EXPECT_EQ(awayBound, 0) << c.Caption;
             ShownPage(*away.P, d) = n;
@@ -155,20 +159,28 @@ TEST_P(FieldActions, AChoiceClickStepsTheFieldsOwnCounter)
             EXPECT_EQ(awayBound, 1) << c.Caption;
         }
     }
+    EXPECT_GT(clickable, 0) << "every device has a choice that takes clicks";
 }
 
-TEST_P(FieldActions, EveryChoiceFieldCountsItsOwnClicks)
+// Two fields bound to different settings step each from its own value.
+TEST_P(FieldActions, EveryChoiceFieldStepsItsOwnSetting)
 {
     const Device d = GetParam();
     for (int n = 0; n < PageCount(); ++n) {
         Fresh here = At(n);
-        // Each clickable field of the page clicked once, in turn: each is on item 1.
+        std::vector<int> before;
+        for (COMBOBOXDATA& c : here.T.Pages[static_cast<std::size_t>(n)].Choices) {
+            if (c.Clickable) *c.Bound = static_cast<int>(before.size()) % c.ItemCount;
+            before.push_back(*c.Bound);
+        }
         for (COMBOBOXDATA& c : here.T.Pages[static_cast<std::size_t>(n)].Choices)
             if (c.Clickable) ClickChoiceField(*here.P, d, c.Tag);
-        for (COMBOBOXDATA& c : here.T.Pages[static_cast<std::size_t>(n)].Choices)
-            if (c.Clickable) {
-                EXPECT_EQ(*c.Bound, 1) << c.Caption;
-            }
+        std::size_t i = 0;
+        for (COMBOBOXDATA& c : here.T.Pages[static_cast<std::size_t>(n)].Choices) {
+            const int expected = c.Clickable ? (before[i] + 1) % c.ItemCount : before[i];
+            EXPECT_EQ(*c.Bound, expected) << c.Caption;
+            ++i;
+        }
     }
 }
 

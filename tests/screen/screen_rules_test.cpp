@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace gl {
 namespace {
 
@@ -62,33 +66,55 @@ COMBOBOXDATA Choice(std::vector<std::string> items, int* bound)
     return c;
 }
 
-TEST(ChoiceClick, OwnCounterIgnoresTheBoundValue)
+// A click steps from the item the field shows, so the first click on a
+// field always changes it, whatever set its value before.
+struct ChoiceStepCase {
+    const char* Name;
+    std::vector<std::string> Items;
+    int Bound;        // the value the field shows before the click
+    int Cursor;       // whatever the field's counter holds
+    int Expected;     // the value after the click
+};
+void PrintTo(const ChoiceStepCase& c, std::ostream* os) { *os << c.Name; }
+
+class ChoiceStep : public ::testing::TestWithParam<ChoiceStepCase> {};
+
+TEST_P(ChoiceStep, StepsFromTheItemShown)
 {
-    // After start-up the first click selects item 1 whatever the field shows.
-    int bound = 1;
+    const ChoiceStepCase& c = GetParam();
+    int bound = c.Bound;
+    int cursor = c.Cursor;
+    const COMBOBOXDATA field = Choice(c.Items, &bound);
+    EXPECT_EQ(ChoiceClick(field, cursor), c.Expected);
+    EXPECT_EQ(bound, c.Expected);
+    EXPECT_EQ(cursor, c.Expected) << "the counter notes the item chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceStep,
+    ::testing::Values(
+        // "闭环" shown: the first click after start-up selects "开环".
+        ChoiceStepCase{"ClosedLoopShownGoesToOpenLoop", {"开环", "闭环"}, 1, 0, 0},
+        ChoiceStepCase{"OpenLoopShownGoesToClosedLoop", {"开环", "闭环"}, 0, 0, 1},
+        ChoiceStepCase{"MiddleItemStepsOn", {"手动", "半自动", "自动"}, 1, 0, 2},
+        ChoiceStepCase{"LastItemWraps", {"手动", "半自动", "自动"}, 2, 2, 0},
+        // The counter lags behind a value changed elsewhere: the value counts.
+        ChoiceStepCase{"CounterBehindTheValueIsIgnored", {"手动", "半自动", "自动"}, 0, 2, 1},
+        ChoiceStepCase{"CounterOutOfRangeIsIgnored", {"手动", "半自动", "自动"}, 1, 7, 2},
+        // Out of range the field shows its first item: the click goes to the second.
+        ChoiceStepCase{"OutOfRangeShowsTheFirstAndGoesToTheSecond", {"恒UG", "恒IF", "恒a", "恒Q"}, 5, 0, 1},
+        ChoiceStepCase{"NegativeShowsTheFirstAndGoesToTheSecond", {"停", "启"}, -1, 0, 1},
+        ChoiceStepCase{"SingleItemStaysOnIt", {"停"}, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<ChoiceStepCase>& i) { return std::string(i.param.Name); });
+
+TEST(ChoiceClick, TwoClicksOnATwoItemFieldWriteOneThenZero)
+{
+    int bound = 0;
     int cursor = 0;
     const COMBOBOXDATA c = Choice({"开环", "闭环"}, &bound);
     EXPECT_EQ(ChoiceClick(c, cursor), 1);
-    EXPECT_EQ(bound, 1);
     EXPECT_EQ(ChoiceClick(c, cursor), 0);
     EXPECT_EQ(bound, 0);
-    EXPECT_EQ(cursor, 0);
-
-    // A value changed elsewhere is not taken into account.
-    int other = 0;
-    int threeCursor = 0;
-    const COMBOBOXDATA three = Choice({"手动", "半自动", "自动"}, &other);
-    ChoiceClick(three, threeCursor);  // 1
-    other = 0;
-    EXPECT_EQ(ChoiceClick(three, threeCursor), 2);
-    EXPECT_EQ(other, 2);
-    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
-
-    // A counter out of range (a field whose items shrank) starts over.
-    threeCursor = 7;
-    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
-    threeCursor = -3;
-    EXPECT_EQ(ChoiceClick(three, threeCursor), 0);
 }
 
 TEST(ChoiceClick, FieldWithoutItemsDoesNothing)
@@ -216,22 +242,22 @@ TEST(FieldActions, ValueEditsReachOnlyEditableFieldsOfThePageShown)
     EXPECT_EQ(ValueEditUse(f.T, 7, 1e16), FieldAction::NoSuchField);
 }
 
-TEST(FieldActions, ChoiceClicksStepTheFieldsCounterOnItsPage)
+TEST(FieldActions, ChoiceClicksStepTheFieldOnItsPage)
 {
     Fields f;
-    f.Mode = 2;
+    f.Mode = 1;
     EXPECT_EQ(ClickChoiceOnScreen(f.T, 0, 3, f.Cursors), FieldAction::NotOnPage);
     EXPECT_EQ(f.Cursors[3], 0);
-    EXPECT_EQ(f.Mode, 2);
-    EXPECT_EQ(ClickChoiceOnScreen(f.T, 1, 3, f.Cursors), FieldAction::Done);
     EXPECT_EQ(f.Mode, 1);
-    EXPECT_EQ(f.Cursors[3], 1);
+    EXPECT_EQ(ClickChoiceOnScreen(f.T, 1, 3, f.Cursors), FieldAction::Done);
+    EXPECT_EQ(f.Mode, 2);
+    EXPECT_EQ(f.Cursors[3], 2);
     EXPECT_EQ(ClickChoiceOnScreen(f.T, 0, 0, f.Cursors), FieldAction::NotEditable);
     EXPECT_EQ(f.Display, 0);
     EXPECT_EQ(f.Cursors[0], 0);
     // A counter store too short for the tag: the field cannot be clicked.
     EXPECT_EQ(ClickChoiceOnScreen(f.T, 1, 3, std::span<int>(f.Cursors, 3)), FieldAction::NoSuchField);
-    EXPECT_EQ(f.Mode, 1);
+    EXPECT_EQ(f.Mode, 2);
     EXPECT_EQ(ChoiceClickUse(f.T, 3), FieldAction::Done);
     EXPECT_EQ(ChoiceClickUse(f.T, 9), FieldAction::NoSuchField);
 }

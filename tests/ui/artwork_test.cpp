@@ -13,6 +13,7 @@
 #include "core/plant_state.h"
 #include "ui/artwork_screens.h"
 #include "ui/fonts.h"
+#include "governor/screen_tables.h"
 #include "screen/screen_rules.h"
 #include "qt_app.h"
 
@@ -192,6 +193,44 @@ TEST_F(Artwork, LiveTextBaselineIsWhereTheScreensLabelDrawsIt)
     ASSERT_GE(lowestInk, 0);
     EXPECT_NEAR(lowestInk, t.Baseline - 1, 2);
     EXPECT_LE(label.width(), t.Box.width() + 1) << "four digits fit the field's room";
+}
+
+// The speed dial's numbers stand where the needle never is: no speed of the
+// scale puts the five-pixel needle over a number, and no number sits under
+// a key or off the glass.
+TEST_F(Artwork, SpeedNumbersStayOutOfTheNeedlesSweep)
+{
+    const NeedleScale scale = GovernorSpeedScale();
+    const std::vector<ScaleNumber> numbers = NeedleScaleNumbers(scale);
+    ASSERT_EQ(numbers.size(), 5u);
+    const QPointF pivot(scale.PivotX, scale.PivotY);
+    for (double speed = 0.0; speed <= 2000.0; speed += 0.5) {
+        const NeedlePosition tip = NeedleTip(speed);
+        for (const ScaleNumber& n : numbers)
+            ASSERT_GT(SegmentToRectDistance(pivot, QPointF(tip.EndX, tip.EndY), n.Box), scale.NeedleWidth / 2.0 + 1.0)
+                << n.Text.toStdString() << " under the needle at " << speed << " r/min";
+    }
+    const GRAPHICGROUP& main = (*screens_)[0].Tables.Pages[kTsMainPage];
+    for (const ScaleNumber& n : numbers) {
+        EXPECT_TRUE(QRectF(8, 46, 784, 430).contains(n.Box)) << n.Text.toStdString();
+        EXPECT_EQ(n.Text, QString::number(n.Value)) << n.Text.toStdString();
+        for (const BUTTONDATA& b : main.Buttons)
+            EXPECT_FALSE(n.Box.intersects(QRectF(b.Left, b.Top, b.Width, b.Height))) << n.Text.toStdString();
+        for (const VALUEDATA& v : main.Values)
+            EXPECT_FALSE(n.Box.intersects(QRectF(ValueLiveText(v).Box))) << n.Text.toStdString();
+    }
+    // The numbers are printed on the page: its background differs from the
+    // same page drawn without the dial inside every number's box.
+    const QImage* page = File(main.Background);
+    ASSERT_NE(page, nullptr);
+    const QImage bare = DrawBackground(main);
+    for (const ScaleNumber& n : numbers) {
+        int differing = 0;
+        const QRect box = n.Box.toAlignedRect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) differing += page->pixel(x, y) != bare.pixel(x, y);
+        EXPECT_GT(differing, 10) << n.Text.toStdString();
+    }
 }
 
 TEST_F(Artwork, PicturesCarryTheirKeyColourInTheLowerLeftCorner)

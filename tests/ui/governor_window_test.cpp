@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "desk/actions.h"
 #include "sim/factory_settings.h"
 #include "sim/quantity_names.h"
 #include "sim/screen_actions.h"
@@ -236,6 +237,26 @@ TEST_F(GovernorWindow, RaiseActsWhileHeldAndEndsOnReleaseAnywhere)
     EXPECT_FALSE(p_->TsRun.Raise);
 }
 
+// A held key shows pressed in while the governor holds its command, whether
+// the screen's key or the desk's 增速 holds it.
+TEST_F(GovernorWindow, HeldKeysShowPressedIn)
+{
+    Press(Inside(2));
+    EXPECT_EQ(Screen().HeldButtons(), std::vector<int>{2});
+    Release(Inside(2));
+    EXPECT_TRUE(Screen().HeldButtons().empty());
+    Press(Inside(1));  // 一键启机 acts on the press and holds nothing
+    EXPECT_TRUE(Screen().HeldButtons().empty());
+    Release(Inside(1));
+
+    PressHeld(*p_, HeldControl::TSDown);
+    form_->RefreshScreen();
+    EXPECT_EQ(Screen().HeldButtons(), std::vector<int>{3});
+    ReleaseHeld(*p_, HeldControl::TSDown);
+    form_->RefreshScreen();
+    EXPECT_TRUE(Screen().HeldButtons().empty());
+}
+
 TEST_F(GovernorWindow, KeypadEditLandsInTheSettingAndCancelChangesNothing)
 {
     Click(Inside(0));
@@ -265,19 +286,21 @@ TEST_F(GovernorWindow, KeypadEditLandsInTheSettingAndCancelChangesNothing)
     EXPECT_EQ(tiLabel->text(), shown);
 }
 
-TEST_F(GovernorWindow, RunModeFieldFirstClickSelectsClosedLoop)
+// "闭环" shown after start-up: the first click on "运行方式" selects "开环".
+TEST_F(GovernorWindow, RunModeFieldFirstClickChangesIt)
 {
-    Click(Inside(0));
     p_->TsParam.RunMode = 1;
+    Click(Inside(0));
     QLabel* mode = Screen().ChoiceLabel(4);
     ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->text(), "闭环");
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(p_->TsParam.RunMode, 1);
-    EXPECT_EQ(p_->TsScreen.ChoiceCursor[4], 1) << "the field's click counter is the plant's";
-    EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "闭环");
-    QTest::mouseClick(Screen().ChoiceLabel(4), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(p_->TsParam.RunMode, 0);
+    EXPECT_EQ(p_->TsScreen.ChoiceCursor[4], 0) << "the field's click counter is the plant's";
     EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "开环");
+    QTest::mouseClick(Screen().ChoiceLabel(4), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(p_->TsParam.RunMode, 1);
+    EXPECT_EQ(Screen().ChoiceLabel(4)->text(), "闭环");
 }
 
 TEST_F(GovernorWindow, RefreshShowsPlantValuesAndTheClock)

@@ -242,6 +242,40 @@ TEST_F(ScreenEngine, RefreshTouchesOnlyWhatChanged)
     EXPECT_EQ(screen_->TouchCount(), touches + 3);
 }
 
+// What a label shows is what the refresh compares with: a value that goes
+// back to where it was before the page was built, or before a click, is
+// shown again at the next refresh instead of staying wrong on the glass.
+TEST_F(ScreenEngine, AValueChangedBackBeforeTheRefreshIsShownAgain)
+{
+    // Built on page 0 with B = 42.9, then B back to 0 before any refresh.
+    m_.B = 0.0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ValueLabel(1)), "0");
+    m_.B = 42.9;
+    m_.Page = 1;
+    screen_->RefreshScreen();
+    m_.Page = 0;
+    screen_->RefreshScreen();
+    ASSERT_EQ(Text(screen_->ValueLabel(1)), "42");
+    m_.B = 0.0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ValueLabel(1)), "0") << "the value shown at the build";
+
+    QTest::mouseClick(screen_->PictureLabel(0), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(m_.Flag);
+    m_.Flag = false;  // flipped back before the refresh
+    screen_->RefreshScreen();
+    EXPECT_EQ(screen_->PictureLabel(0)->pixmap().toImage().pixelColor(20, 20), QColor(0, 0, 255));
+
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(m_.Mode, 0);
+    m_.Mode = 1;
+    screen_->RefreshScreen();
+    m_.Mode = 0;
+    screen_->RefreshScreen();
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "停止");
+}
+
 TEST_F(ScreenEngine, OutOfRangeChoiceWaitsUntilBackInRange)
 {
     m_.Code = 5;
@@ -313,22 +347,29 @@ TEST_F(ScreenEngine, RefreshWaitsWhileTheScreenIsDisabled)
     EXPECT_EQ(Text(screen_->ValueLabel(2)), "2.50");
 }
 
-TEST_F(ScreenEngine, ChoiceClickStepsItsOwnCounter)
+TEST_F(ScreenEngine, ChoiceClickStepsFromTheItemShown)
 {
     QLabel* mode = screen_->ChoiceLabel(0);
+    ASSERT_EQ(Text(mode), "启动");
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 1) << "the first click selects item 1 whatever the field showed";
-    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
-    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 0);
+    EXPECT_EQ(m_.Mode, 0) << "the first click changes the field";
     EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "停止");
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
+    // Set elsewhere and shown by the refresh: the next click starts from it.
+    m_.Mode = 0;
+    screen_->RefreshScreen();
+    QTest::mouseClick(screen_->ChoiceLabel(0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
     // A field that is not clickable ignores clicks.
     QTest::mouseClick(screen_->ChoiceLabel(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(m_.Code, 0);
     // Neither is a right-button click a click.
     QTest::mouseClick(screen_->ChoiceLabel(0), Qt::RightButton, {}, QPoint(3, 3));
-    EXPECT_EQ(m_.Mode, 0);
-    EXPECT_EQ(m_.Cursors[0], 0);
+    EXPECT_EQ(m_.Mode, 1);
+    EXPECT_EQ(Text(screen_->ChoiceLabel(0)), "启动");
 }
 
 TEST_F(ScreenEngine, PictureClickTogglesFlagAndPicture)
