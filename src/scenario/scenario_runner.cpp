@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <fstream>
@@ -544,8 +545,8 @@ ScenarioCommand ScenarioRunner::Command(const std::string& name) const
 
 namespace {
 
-// A script read line by line within the limits of a run; the reading stops
-// at the first line that goes over them.
+// A script read line by line within the limits of a run, a block at a time;
+// the reading stops within a block of the first line that goes over them.
 class ScriptReader {
 public:
     enum class Status { Line, End, LineTooLong, ScriptTooLong, Failed };
@@ -556,30 +557,27 @@ public:
     Status Next(std::string& line)
     {
         line.clear();
-        std::streambuf* buffer = in_.rdbuf();
-        if (!buffer) return Status::End;
+        if (ended_) return Status::End;
         ++number_;
-        try {
-            for (bool took = false;; took = true) {
-                const auto c = buffer->sbumpc();
-                if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
-                    in_.setstate(std::ios::eofbit);
+        for (bool took = false;; took = true) {
+            if (next_ == filled_) {
+                const Status fill = Fill();
+                if (fill == Status::Failed) return fill;
+                if (fill == Status::End) {
+                    ended_ = true;
                     return took ? Status::Line : Status::End;
                 }
-                if (++bytes_ > kScenarioMaxScriptBytes) return Status::ScriptTooLong;
-                if (c == '\n') return Status::Line;
-                if (line.size() == kScenarioMaxLineBytes) return Status::LineTooLong;
-                line.push_back(std::char_traits<char>::to_char_type(c));
             }
-        } catch (const std::exception& e) {
-            reason_ = e.what();
-        } catch (...) {
+            const char* first = block_ + next_;
+            const char* newline = static_cast<const char*>(std::memchr(first, '\n', filled_ - next_));
+            const std::size_t piece = newline ? static_cast<std::size_t>(newline - first) : filled_ - next_;
+            if (line.size() + piece > kScenarioMaxLineBytes) return Status::LineTooLong;
+            line.append(first, piece);
+            next_ += piece + (newline ? 1 : 0);
+            bytes_ += piece + (newline ? 1 : 0);
+            if (bytes_ > kScenarioMaxScriptBytes) return Status::ScriptTooLong;
+            if (newline) return Status::Line;
         }
-        try {
-            in_.setstate(std::ios::badbit);
-        } catch (...) {
-        }
-        return Status::Failed;
     }
 
     // The line Next read last, counted from 1.
@@ -589,7 +587,51 @@ public:
     const std::string& Reason() const { return reason_; }
 
 private:
+    Status Fill()
+    {
+        next_ = filled_ = 0;
+        std::streambuf* buffer = in_.rdbuf();
+        if (!buffer) return Status::End;
+        try {
+            // What the stream holds already, so that the lines before a
+            // failing read are counted; else whatever the next read gives.
+            std::streamsize available = buffer->in_avail();
+            if (available <= 0) {
+                if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof())) available = 0;
+                else available = std::max<std::streamsize>(buffer->in_avail(), 1);
+            }
+            available = std::min<std::streamsize>(available, sizeof block_);
+            filled_ = available > 0 ? static_cast<std::size_t>(buffer->sgetn(block_, available)) : 0;
+        } catch (const std::exception& e) {
+            reason_ = e.what();
+            return Failed();
+        } catch (...) {
+            return Failed();
+        }
+        if (filled_ > 0) return Status::Line;
+        SetState(std::ios::eofbit);
+        return Status::End;
+    }
+
+    Status Failed()
+    {
+        SetState(std::ios::badbit);
+        return Status::Failed;
+    }
+
+    void SetState(std::ios::iostate state)
+    {
+        try {
+            in_.setstate(state);
+        } catch (...) {
+        }
+    }
+
     std::istream& in_;
+    char block_[8192];
+    std::size_t next_ = 0;    // the first byte of block_ not handed out
+    std::size_t filled_ = 0;  // the bytes in block_
+    bool ended_ = false;
     int number_ = 0;
     std::size_t bytes_ = 0;
     std::string reason_;

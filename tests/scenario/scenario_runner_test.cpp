@@ -288,13 +288,14 @@ TEST(Scenario, LongWordsAreCutInMessages)
 
 namespace {
 
-// A script source that repeats `unit` up to `total` bytes, after `head`, and
-// counts the bytes it hands out: shows how far a run read.
+// A script source: `head`, then `unit` over and over, `total` bytes in all.
+// It counts the bytes it has handed out: shows how far a run read.
 class RepeatingBuffer : public std::streambuf {
 public:
-    RepeatingBuffer(std::string head, std::string unit, std::size_t total)
-        : head_(std::move(head)), unit_(std::move(unit)), total_(total)
+    RepeatingBuffer(std::string head, const std::string& unit, std::size_t total) : head_(std::move(head)), total_(total)
     {
+        while (!unit.empty() && body_.size() < kBlock + unit.size()) body_ += unit;
+        unit_ = unit.size();
     }
     std::size_t Given() const { return given_ - static_cast<std::size_t>(egptr() - gptr()); }
 
@@ -302,17 +303,27 @@ protected:
     int_type underflow() override
     {
         if (given_ >= total_) return traits_type::eof();
-        chunk_.clear();
-        if (given_ < head_.size()) chunk_ = head_.substr(given_);
-        while (!unit_.empty() && chunk_.size() < 4096) chunk_ += unit_;
-        chunk_.resize(std::min(chunk_.size(), total_ - given_));
-        given_ += chunk_.size();
-        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
-        return traits_type::to_int_type(chunk_[0]);
+        char* first = nullptr;
+        std::size_t n = 0;
+        if (given_ < head_.size()) {
+            first = head_.data() + given_;
+            n = head_.size() - given_;
+        } else if (unit_ != 0) {
+            first = body_.data() + (given_ - head_.size()) % unit_;
+            n = kBlock;
+        } else {
+            return traits_type::eof();
+        }
+        n = std::min(n, total_ - given_);
+        given_ += n;
+        setg(first, first, first + n);
+        return traits_type::to_int_type(*first);
     }
 
 private:
-    std::string head_, unit_, chunk_;
+    static constexpr std::size_t kBlock = 4096;
+    std::string head_, body_;
+    std::size_t unit_ = 0;
     std::size_t total_;
     std::size_t given_ = 0;
 };
@@ -334,24 +345,24 @@ TEST(Scenario, OverlongLinesAndScriptsAreRefusedWhereTheyGoOver)
         std::size_t total;
         int code;
         std::string err;
-        std::size_t readAtMost;  // bytes the run may take from the source
+        std::size_t readAtMost;  // bytes the run may take from the source (a block of 8 KiB past the line)
     };
     const std::string longest = "# " + std::string(line - 2, 'c') + "\n";
     const Case cases[] = {
         {"no newline at all", "", std::string(1, '\0'), 4 * line, 2,
-         "t.scn:1: line longer than 65536 bytes; nothing was run\n", line + 8192},
+         "t.scn:1: line longer than 65536 bytes; nothing was run\n", line + 16384},
         {"a long second line", "print SimTickCount\n", "x", 4 * line, 2,
-         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 8192},
+         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 16384},
         {"a long line at the end", "step 1\n", "y", 20 + line, 2,
-         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 8192},
+         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 16384},
         {"the longest line", longest + "print SimTickCount\n", "", longest.size() + 19, 0, "", longest.size() + 19},
         {"the longest line without its newline", "step 1\n" + longest.substr(0, line), "", 7 + line, 0, "", 7 + line},
         {"endless short lines", "", "# more\n", script + 8 * line, 2,
          "t.scn:" + std::to_string(script / 7 + 1) + ": script longer than 67108864 bytes; nothing was run\n",
-         script + 8192},
+         script + 16384},
         {"endless empty lines", "step 1\n", "\n", script + 8 * line, 2,
          "t.scn:" + std::to_string(script - 7 + 2) + ": script longer than 67108864 bytes; nothing was run\n",
-         script + 8192},
+         script + 16384},
     };
     for (const Case& c : cases) {
         Plant p;
