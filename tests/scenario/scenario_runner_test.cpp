@@ -357,11 +357,15 @@ TEST(Scenario, OverlongLinesAndScriptsAreRefusedWhereTheyGoOver)
          "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 16384},
         {"the longest line", longest + "print SimTickCount\n", "", longest.size() + 19, 0, "", longest.size() + 19},
         {"the longest line without its newline", "step 1\n" + longest.substr(0, line), "", 7 + line, 0, "", 7 + line},
-        {"endless short lines", "", "# more\n", script + 8 * line, 2,
-         "t.scn:" + std::to_string(script / 7 + 1) + ": script longer than 67108864 bytes; nothing was run\n",
+        {"endless short lines", "", "#" + std::string(98, 'x') + "\n", script + 8 * line, 2,
+         "t.scn:" + std::to_string(script / 100 + 1) + ": script longer than 67108864 bytes; nothing was run\n",
          script + 16384},
-        {"endless empty lines", "step 1\n", "\n", script + 8 * line, 2,
-         "t.scn:" + std::to_string(script - 7 + 2) + ": script longer than 67108864 bytes; nothing was run\n",
+        {"the longest script", "", "# " + std::string(4093, 'c') + "\n", script, 0, "", script},
+        {"one byte more", "", "# " + std::string(4093, 'c') + "\n", script + 1, 2,
+         "t.scn:16385: script longer than 67108864 bytes; nothing was run\n", script + 1},
+        {"endless long lines", "step 1\n", "# " + std::string(4093, 'c') + "\n", script + 8 * line, 2,
+         "t.scn:" + std::to_string(1 + (script - 7 + 4095) / 4096) +
+             ": script longer than 67108864 bytes; nothing was run\n",
          script + 16384},
     };
     for (const Case& c : cases) {
