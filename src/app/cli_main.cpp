@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cli_accounts.h"
@@ -57,39 +59,39 @@ std::string ExecutableFolder(const char* argv0)
     return self.parent_path().string();
 }
 
-// Everything from a file descriptor up to its end; false (errno set) on a
-// read error.
-bool ReadToEnd(int fd, std::string& text)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            return true;
-        } else if (errno != EINTR) {
-            return false;
+// A script file or standard input as a stream, read a block at a time as
+// the runner asks for it. A read error is thrown with its errno, and the
+// runner names it with the line it fell on.
+class FdBuffer : public std::streambuf {
+public:
+    explicit FdBuffer(int fd) : fd_(fd) {}
+
+protected:
+    int_type underflow() override
+    {
+        for (;;) {
+            const ssize_t n = ::read(fd_, block_, sizeof block_);
+            if (n > 0) {
+                setg(block_, block_, block_ + n);
+                return traits_type::to_int_type(block_[0]);
+            }
+            if (n == 0) return traits_type::eof();
+            if (errno != EINTR) throw std::system_error(errno, std::generic_category());
         }
     }
-}
 
-// A whole script, from a file or from standard input ("-"); the reason
-// when it cannot be read to its end (a folder, no permission, a read error).
-std::optional<std::string> ReadScript(const std::string& path, std::string& text)
-{
-    if (path == "-") {
-        if (!ReadToEnd(STDIN_FILENO, text)) return std::string("cannot read standard input: ") + std::strerror(errno);
-        return std::nullopt;
+private:
+    int fd_;
+    char block_[1 << 16];
+};
+
+struct FdCloser {
+    int fd;
+    ~FdCloser()
+    {
+        if (fd > STDIN_FILENO) ::close(fd);
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "cannot open '" + path + "': " + std::strerror(errno);
-    const bool read = ReadToEnd(fd, text);
-    const int error = errno;
-    ::close(fd);
-    if (!read) return "cannot read '" + path + "': " + std::strerror(error);
-    return std::nullopt;
-}
+};
 
 // The folder --data-root names must be there already: nothing is created
 // for a mistyped one.
@@ -108,16 +110,28 @@ std::optional<std::string> DataRootProblem(const std::string& root)
 
 int RunScenario(const std::string& path, const gl::DataRootOptions& options)
 {
-    std::string text;
-    if (auto problem = ReadScript(path, text)) {
-        std::cerr << "gensetlab-cli: " << *problem << '\n';
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "gensetlab-cli: cannot open '" << path << "': " << std::strerror(errno) << '\n';
+        return gl::kScenarioMalformed;
+    }
+    FdCloser closer{fd};
+    auto buffer = std::make_unique<FdBuffer>(fd);
+    // A script that cannot be read at all (a folder, a device that refuses)
+    // is named as such; a later failure by its line.
+    try {
+        buffer->sgetc();
+    } catch (const std::system_error& e) {
+        std::cerr << "gensetlab-cli: cannot read " << (standardInput ? "standard input" : "'" + path + "'") << ": "
+                  << std::strerror(e.code().value()) << '\n';
         return gl::kScenarioMalformed;
     }
     gl::Plant plant;
     gl::PrepareScenarioPlant(plant);
     gl::ScenarioRunner runner(plant, std::cout, std::cerr);
     gl::AddStoreCommands(runner, options);
-    std::istringstream script(std::move(text));
+    std::istream script(buffer.get());
     return runner.Run(script, path);
 }
 

@@ -4,11 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
+#include "core/text_cut.h"
 #include "desk/actions.h"
 #include "plant/loads.h"
 #include "scenario/screen_commands.h"
@@ -54,17 +58,7 @@ std::vector<std::string> SplitScenarioLine(const std::string& line)
     return words;
 }
 
-std::string QuotedWord(std::string_view word)
-{
-    constexpr std::size_t kMaxCharacters = 40;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;  // inside a UTF-8 character
-        if (characters == kMaxCharacters) return "'" + std::string(word.substr(0, i)) + "…'";
-        ++characters;
-    }
-    return "'" + std::string(word) + "'";
-}
+std::string QuotedWord(std::string_view word) { return "'" + CutText(word) + "'"; }
 
 namespace {
 
@@ -179,6 +173,13 @@ void NeedArgs(const Args& args, std::size_t min, std::size_t max, const char* us
 }
 
 bool IsTextual(const QuantityRef& q) { return q.Kind == QuantityKind::Text || q.Kind == QuantityKind::Colour; }
+
+// A quantity's value as a message shows it: a text cut as a word is.
+std::string ShownValue(const QuantityRef& q)
+{
+    if (q.Kind == QuantityKind::Text) return "\"" + CutText(*static_cast<const std::string*>(q.Pointer)) + "\"";
+    return FormatQuantity(q);
+}
 
 // A condition NAME OP VALUE on a number or a text quantity.
 struct Condition {
@@ -306,16 +307,12 @@ ScenarioAction ParseStep(ScenarioRunner&, const Args& a)
 
 ScenarioAction ParseDisplay(ScenarioRunner&, const Args& a)
 {
-    return [n = OptionalCount(a, "display [N]", "tick count")](ScenarioRunner& r) {
-        for (uint64_t i = 0; i < n; ++i) DisplayTick(r.State(), r.State().ClockNow);
-    };
+    return [n = OptionalCount(a, "display [N]", "tick count")](ScenarioRunner& r) { r.DisplayTicks(n); };
 }
 
 ScenarioAction ParseSecond(ScenarioRunner&, const Args& a)
 {
-    return [n = OptionalCount(a, "second [N]", "count")](ScenarioRunner& r) {
-        for (uint64_t i = 0; i < n; ++i) RotateAlarmText(r.State());
-    };
+    return [n = OptionalCount(a, "second [N]", "count")](ScenarioRunner& r) { r.Seconds(n); };
 }
 
 ScenarioAction ParseUntil(ScenarioRunner& r, const Args& a)
@@ -328,11 +325,11 @@ ScenarioAction ParseUntil(ScenarioRunner& r, const Args& a)
         if (a.size() != rest + 2 || a[rest] != "max") Malformed("usage: until NAME OP VALUE [TOL] [max N]");
         max = ParseCount(a[rest + 1], "step count");
     }
-    return [c, max, name = a[0], what = a[0] + " " + a[1] + " " + a[2]](ScenarioRunner& run) {
+    return [c, max, name = a[0], what = a[0] + " " + a[1] + " " + CutText(a[2])](ScenarioRunner& run) {
         for (uint64_t n = 0; !ConditionHolds(c); ++n) {
             if (n == max) {
                 throw ScenarioError{kScenarioFailed, "until " + what + " did not hold after " + std::to_string(max) +
-                                                         " steps (" + name + "=" + FormatQuantity(*c.Ref) + ")"};
+                                                         " steps (" + name + "=" + ShownValue(*c.Ref) + ")"};
             }
             run.Step(1);
         }
@@ -341,7 +338,7 @@ ScenarioAction ParseUntil(ScenarioRunner& r, const Args& a)
 
 ScenarioAction ParsePrint(ScenarioRunner& r, const Args& a)
 {
-    NeedArgs(a, 1, 1000, "print NAME...");
+    NeedArgs(a, 1, SIZE_MAX, "print NAME...");
     std::vector<std::pair<std::string, const QuantityRef*>> printed;
     for (const auto& n : a) printed.emplace_back(n, &r.Resolve(n));
     return [printed](ScenarioRunner& run) {
@@ -354,11 +351,11 @@ ScenarioAction ParseExpect(ScenarioRunner& r, const Args& a)
     NeedArgs(a, 3, 4, "expect NAME OP VALUE [TOL]");
     if (a.size() == 4 && a[1] != "~") Malformed("a tolerance only goes with '~'");
     const Condition c = ParseCondition(r, a, 0);
-    std::string what = "expect " + a[0] + " " + a[1] + " " + a[2];
-    if (a.size() == 4) what += " " + a[3];
+    std::string what = "expect " + a[0] + " " + a[1] + " " + CutText(a[2]);
+    if (a.size() == 4) what += " " + CutText(a[3]);
     return [c, what, name = a[0]](ScenarioRunner& run) {
         if (ConditionHolds(c)) return;
-        run.Err() << run.Location() << ": " << what << " failed: " << name << "=" << FormatQuantity(*c.Ref) << '\n';
+        run.Err() << run.Location() << ": " << what << " failed: " << name << "=" << ShownValue(*c.Ref) << '\n';
         run.MarkFailed();
     };
 }
@@ -474,8 +471,30 @@ const QuantityRef& ScenarioRunner::Resolve(const std::string& name) const
     return *q;
 }
 
+void ScenarioRunner::Spend(uint64_t& done, uint64_t n, const char* what) const
+{
+    if (n > stepLimit_ || done > stepLimit_ - n)
+        throw ScenarioError{kScenarioFailed, "the script would run more than " + std::to_string(stepLimit_) + " " +
+                                                 what + ", the limit of this run"};
+    done += n;
+}
+
+void ScenarioRunner::DisplayTicks(uint64_t n)
+{
+    Spend(displayTicks_, n, "display ticks");
+    for (uint64_t i = 0; i < n; ++i) DisplayTick(plant_, plant_.ClockNow);
+}
+
+void ScenarioRunner::Seconds(uint64_t n)
+{
+    Spend(seconds_, n, "seconds");
+    for (uint64_t i = 0; i < n; ++i) RotateAlarmText(plant_);
+}
+
 void ScenarioRunner::Step(uint64_t n)
 {
+    uint64_t allowed = steps_;
+    Spend(allowed, n, "steps");
     for (uint64_t i = 0; i < n; ++i) {
         RunStep(plant_, *services_);
         ++steps_;
@@ -488,7 +507,7 @@ void ScenarioRunner::StartTrace(const std::string& file, uint64_t every, std::ve
     trace_.reset();
     auto t = std::make_unique<Trace>();
     t->File.open(file, std::ios::out | std::ios::trunc);
-    if (!t->File) Malformed("cannot write trace file '" + file + "'");
+    if (!t->File) Malformed("cannot write trace file " + QuotedWord(file));
     t->Every = every;
     t->Columns = std::move(columns);
     trace_ = std::move(t);
@@ -503,33 +522,143 @@ void ScenarioRunner::WriteTraceRow()
     trace_->File << '\n';
 }
 
+ScenarioCommand ScenarioRunner::Command(const std::string& name) const
+{
+    const auto it = commands_.find(name);
+    return it == commands_.end() ? ScenarioCommand() : it->second;
+}
+
+namespace {
+
+// A script read line by line within the limits of a run, a block at a time;
+// the reading stops within a block of the first line that goes over them.
+class ScriptReader {
+public:
+    enum class Status { Line, End, LineTooLong, ScriptTooLong, Failed };
+
+    explicit ScriptReader(std::istream& in) : in_(in) {}
+
+    // The next line without its newline.
+    Status Next(std::string& line)
+    {
+        line.clear();
+        if (ended_) return Status::End;
+        ++number_;
+        for (bool took = false;; took = true) {
+            if (next_ == filled_) {
+                const Status fill = Fill();
+                if (fill == Status::Failed) return fill;
+                if (fill == Status::End) {
+                    ended_ = true;
+                    return took ? Status::Line : Status::End;
+                }
+            }
+            const char* first = block_ + next_;
+            const char* newline = static_cast<const char*>(std::memchr(first, '\n', filled_ - next_));
+            const std::size_t piece = newline ? static_cast<std::size_t>(newline - first) : filled_ - next_;
+            if (line.size() + piece > kScenarioMaxLineBytes) return Status::LineTooLong;
+            line.append(first, piece);
+            next_ += piece + (newline ? 1 : 0);
+            bytes_ += piece + (newline ? 1 : 0);
+            if (bytes_ > kScenarioMaxScriptBytes) return Status::ScriptTooLong;
+            if (newline) return Status::Line;
+        }
+    }
+
+    // The line Next read last, counted from 1.
+    int Number() const { return number_; }
+
+    // Why the reading failed, as far as the stream told.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    Status Fill()
+    {
+        next_ = filled_ = 0;
+        std::streambuf* buffer = in_.rdbuf();
+        if (!buffer) return Status::End;
+        try {
+            // What the stream holds already, so that the lines before a
+            // failing read are counted; else whatever the next read gives.
+            std::streamsize available = buffer->in_avail();
+            if (available <= 0) {
+                if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof())) available = 0;
+                else available = std::max<std::streamsize>(buffer->in_avail(), 1);
+            }
+            available = std::min<std::streamsize>(available, sizeof block_);
+            filled_ = available > 0 ? static_cast<std::size_t>(buffer->sgetn(block_, available)) : 0;
+        } catch (const std::exception& e) {
+            reason_ = e.what();
+            return Failed();
+        } catch (...) {
+            return Failed();
+        }
+        if (filled_ > 0) return Status::Line;
+        SetState(std::ios::eofbit);
+        return Status::End;
+    }
+
+    Status Failed()
+    {
+        SetState(std::ios::badbit);
+        return Status::Failed;
+    }
+
+    void SetState(std::ios::iostate state)
+    {
+        try {
+            in_.setstate(state);
+        } catch (...) {
+        }
+    }
+
+    std::istream& in_;
+    char block_[8192];
+    std::size_t next_ = 0;    // the first byte of block_ not handed out
+    std::size_t filled_ = 0;  // the bytes in block_
+    bool ended_ = false;
+    int number_ = 0;
+    std::size_t bytes_ = 0;
+    std::string reason_;
+};
+
+}  // namespace
+
 int ScenarioRunner::Run(std::istream& script, const std::string& scriptName)
 {
-    struct Line {
-        int Number;
-        std::vector<std::string> Words;
-    };
-    std::vector<Line> lines;
-    std::string text;
-    int number = 0;
-    while (std::getline(script, text)) {
-        ++number;
-        if (number == 1 && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
-        auto words = SplitScenarioLine(text);
-        if (!words.empty()) lines.push_back({number, std::move(words)});
-    }
-    if (script.bad()) {
-        err_ << scriptName << ":" << number + 1 << ": read error; nothing was run\n";
-        return kScenarioMalformed;
-    }
-
     auto location = [&](int n) { return scriptName + ":" + std::to_string(n); };
 
-    std::vector<std::pair<int, ScenarioAction>> actions;
-    actions.reserve(lines.size());
-    for (const Line& l : lines) {
-        currentLocation_ = location(l.Number);
-        const std::string& name = l.Words[0];
+    // Every line is read and parsed before the first one runs.
+    struct Bound {
+        int Line;
+        ScenarioAction Action;
+    };
+    std::deque<Bound> actions;
+    ScriptReader reader(script);
+    std::string text;
+    for (;;) {
+        const ScriptReader::Status status = reader.Next(text);
+        if (status == ScriptReader::Status::End) break;
+        const int number = reader.Number();
+        if (status != ScriptReader::Status::Line) {
+            err_ << location(number) << ": ";
+            if (status == ScriptReader::Status::LineTooLong)
+                err_ << "line longer than " << kScenarioMaxLineBytes << " bytes";
+            else if (status == ScriptReader::Status::ScriptTooLong)
+                err_ << "script longer than " << kScenarioMaxScriptBytes << " bytes";
+            else if (reader.Reason().empty())
+                err_ << "read error";
+            else
+                err_ << "read error (" << reader.Reason() << ")";
+            err_ << "; nothing was run\n";
+            return kScenarioMalformed;
+        }
+        if (number == 1 && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+        std::vector<std::string> words = SplitScenarioLine(text);
+        if (words.empty()) continue;
+
+        currentLocation_ = location(number);
+        const std::string& name = words[0];
         try {
             auto it = commands_.find(name);
             if (it == commands_.end()) {
@@ -537,17 +666,18 @@ int ScenarioRunner::Run(std::istream& script, const std::string& scriptName)
                 for (const auto& [command, parse] : commands_) known.push_back(command);
                 Malformed("unknown command " + QuotedWord(name) + DidYouMean(name, known));
             }
-            actions.emplace_back(l.Number, it->second(*this, std::vector<std::string>(l.Words.begin() + 1, l.Words.end())));
+            actions.push_back({number, it->second(*this, std::vector<std::string>(words.begin() + 1, words.end()))});
         } catch (const ScenarioError& e) {
             err_ << currentLocation_ << ": " << e.Message << '\n';
             return e.Code;
         }
     }
 
-    for (const auto& [lineNumber, action] : actions) {
-        currentLocation_ = location(lineNumber);
+    for (const Bound& bound : actions) {
+        currentLocation_ = location(bound.Line);
+        ++linesRun_;
         try {
-            action(*this);
+            bound.Action(*this);
         } catch (const ScenarioError& e) {
             err_ << currentLocation_ << ": " << e.Message << '\n';
             trace_.reset();

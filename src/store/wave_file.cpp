@@ -9,10 +9,10 @@
 #include <ctime>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <string_view>
 
+#include "core/text_cut.h"
 #include "store/installation.h"
 
 namespace gl {
@@ -175,53 +175,113 @@ bool ParseInt(std::string_view field, long& v)
     return ec == std::errc() && ptr == last;
 }
 
-}  // namespace
-
-WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
-{
-    std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    while (!rest.empty() && static_cast<int>(lines.size()) <= kWaveFileMaxLines) {
-        const auto nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
+// The lines of a wave file judged one at a time, as they are read: a file is
+// read only as far as its judgement needs.
+class WaveLines {
+public:
+    // Takes the next line, without its "\n"; false once no further line is
+    // wanted (4000 lines taken, a refusal settled).
+    bool Take(std::string_view line)
+    {
+        ++lines_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        rest.remove_prefix(nl + 1);
+        if (line.size() > kWaveFileMaxLineBytes) {
+            // No record has such a line: the file is refused, whatever its length.
+            if (problem_.empty())
+                problem_ = "第 " + std::to_string(lines_) + " 行：长于 " + std::to_string(kWaveFileMaxLineBytes) + " 字节";
+            overlong_ = true;
+            return false;
+        }
+        if (problem_.empty()) problem_ = Parse(line, lines_ - 1);
+        // A refusal holds once the file is long enough not to be ignored.
+        if (!problem_.empty() && lines_ >= kWaveFileMinLines) return false;
+        return lines_ < kWaveFileMaxLines;
     }
-    if (static_cast<int>(lines.size()) < kWaveFileMinLines) return {WaveParseStatus::TooShort, {}};
 
-    const int count = std::min(static_cast<int>(lines.size()), kWaveFileMaxLines);
-    auto parsed = std::make_unique<WaveSamples>();
-    for (int n = 0; n < count; ++n) {
-        std::string_view line = lines[static_cast<std::size_t>(n)];
+    // The judgement of the lines taken; out gets the samples of a loaded file.
+    WaveParse Finish(WaveSamples& out)
+    {
+        if (!overlong_ && lines_ < kWaveFileMinLines) return {WaveParseStatus::TooShort, {}};
+        if (!problem_.empty()) return {WaveParseStatus::Malformed, problem_};
+        parsed_->Count = lines_;
+        out = *parsed_;
+        return {WaveParseStatus::Loaded, {}};
+    }
+
+private:
+    // Reads line n's samples into parsed_; why not, or "".
+    std::string Parse(std::string_view line, int n)
+    {
         std::string_view field;
-        auto bad = [&](const std::string& why) {
-            return WaveParse{WaveParseStatus::Malformed, "第 " + std::to_string(n + 1) + " 行：" + why};
-        };
+        auto bad = [&](const std::string& why) { return "第 " + std::to_string(n + 1) + " 行：" + why; };
         // The line number is only skipped: the index of a point is its line.
         if (!TakeField(line, field)) return bad("缺少行号");
         for (int c = 0; c < kWaveChannels; ++c) {
             long v = 0;
             if (!TakeField(line, field)) return bad("缺少第 " + std::to_string(c + 1) + " 通道的数据");
-            if (!ParseInt(field, v)) return bad("“" + std::string(field) + "”不是整数");
+            if (!ParseInt(field, v)) return bad("“" + CutText(field) + "”不是整数");
             if (v < -32768 || v > 32767) return bad(std::to_string(v) + " 超出 16 位整数的范围（-32768～32767）");
-            parsed->Samples[c][n] = static_cast<int16_t>(v);
+            parsed_->Samples[c][n] = static_cast<int16_t>(v);
         }
         // Whatever follows the ninth sample's comma is not read.
+        return {};
     }
-    parsed->Count = count;
-    out = *parsed;
-    return {WaveParseStatus::Loaded, {}};
+
+    std::unique_ptr<WaveSamples> parsed_ = std::make_unique<WaveSamples>();
+    int lines_ = 0;
+    std::string problem_;  // the first refused line's message
+    bool overlong_ = false;
+};
+
+}  // namespace
+
+WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
+{
+    WaveLines lines;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto nl = rest.find('\n');
+        if (!lines.Take(rest.substr(0, nl)) || nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+    }
+    return lines.Finish(out);
 }
 
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {WaveParseStatus::Malformed, "无法打开 " + path.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseWaveFile(text.str(), out);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {WaveParseStatus::Malformed, "无法打开 " + path.string()};
+    FdCloser closer{fd};
+    WaveLines lines;
+    // The line being read; a line that outgrows any record's (with its CR)
+    // is handed over at that length, to be refused.
+    std::string partial;
+    constexpr std::size_t kLongestKept = kWaveFileMaxLineBytes + 2;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {WaveParseStatus::Malformed, "无法读取 " + path.string() + "：" + std::strerror(errno)};
+        }
+        if (n == 0) break;
+        std::string_view rest(block, static_cast<std::size_t>(n));
+        while (!rest.empty()) {
+            const auto nl = rest.find('\n');
+            const std::string_view piece = rest.substr(0, nl);
+            partial.append(piece.substr(0, kLongestKept - std::min(partial.size(), kLongestKept)));
+            if (nl == std::string_view::npos && partial.size() < kLongestKept) break;
+            if (!lines.Take(partial)) return lines.Finish(out);
+            partial.clear();
+            if (nl == std::string_view::npos) {
+                // The overlong line was refused already; Take never asks for more.
+                break;
+            }
+            rest.remove_prefix(nl + 1);
+        }
+    }
+    if (!partial.empty()) lines.Take(partial);
+    return lines.Finish(out);
 }
 
 DATETIME LocalTimeNow()

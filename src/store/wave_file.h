@@ -3,6 +3,7 @@
 // each followed by a comma, lines ended by CR LF. Files live in the data
 // root's 录波数据/ folder and are named by the local time of the record.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ namespace gl {
 
 inline constexpr int kWaveFileMinLines = 200;    // shorter files are ignored
 inline constexpr int kWaveFileMaxLines = 4000;   // at most this many lines are read
+inline constexpr std::size_t kWaveFileMaxLineBytes = 1024;  // no record has a longer line
 
 // "2021-4-16-9-5-3.txt" from the clock, no leading zeros.
 std::string WaveFileBaseName(const DATETIME& clock);
@@ -50,9 +52,14 @@ struct WaveParse {
 // 4000 lines are read. Each line is a line number (skipped, not checked),
 // then nine samples each ended by a comma; anything after the ninth comma is
 // not read. A sample that is not a decimal integer of 16 bits refuses the
-// whole file and leaves out untouched. After a load the points beyond the
-// file's count read as zero, never as leftovers of an earlier file.
+// whole file and leaves out untouched, and so does a line longer than
+// kWaveFileMaxLineBytes (without its CR LF), whatever the file's length.
+// After a load the points beyond the file's count read as zero, never as
+// leftovers of an earlier file. A message quotes at most 40 characters of a
+// sample.
 WaveParse ParseWaveFile(const std::string& text, WaveSamples& out);
+// The same for a file, read a block at a time and only as far as the lines
+// the judgement needs.
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out);
 
 // The local time now, as the display tick would set the plant's clock.

@@ -4,6 +4,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,31 +81,55 @@ protected:
     // tests run as root (to whom no permission is ever refused).
     Result Run(const std::vector<std::string>& args, const std::string& input = "", bool unprivileged = false)
     {
-        const fs::path in = io_ / "in", out = io_ / "out", err = io_ / "err";
+        const fs::path in = io_ / "in";
         WriteFile(in, input);
+        const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open the input file");
+        Options options;
+        options.Unprivileged = unprivileged;
+        Result r = Spawn(args, fd, options);
+        ::close(fd);
+        return r;
+    }
+
+    struct Options {
+        bool Unprivileged = false;
+        rlim_t AddressSpace = RLIM_INFINITY;  // the program's memory limit
+        std::function<void()> Started;        // called once the program runs
+    };
+
+    // Runs gensetlab-cli with standard input from `input`. A run that takes
+    // more than a minute is ended (and reads as code -1).
+    Result Spawn(const std::vector<std::string>& args, int input, const Options& options)
+    {
+        const fs::path out = io_ / "out", err = io_ / "err";
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+            const int fds[3] = {input, ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                                 ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
             for (int i = 0; i < 3; ++i)
                 if (fds[i] < 0 || ::dup2(fds[i], i) < 0) ::_exit(126);
-            if (unprivileged && ::geteuid() == 0) {
+            if (options.Unprivileged && ::geteuid() == 0) {
                 const gid_t nobody = 65534;
                 if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(125);
             }
+            const rlimit limit{options.AddressSpace, options.AddressSpace};
+            if (options.AddressSpace != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(124);
+            ::alarm(60);
             std::vector<std::string> words = args;
             words.insert(words.begin(), kCli);
             std::vector<char*> argv;
             for (auto& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             ::execv(argv[0], argv.data());
-            ::_exit(unprivileged ? 125 : 127);
+            ::_exit(options.Unprivileged ? 125 : 127);
         }
+        if (options.Started) options.Started();
         int status = 0;
         ::waitpid(pid, &status, 0);
         Result r;
         r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (unprivileged && r.Code == 125) r.Code = kCouldNotDropPrivileges;
+        if (options.Unprivileged && r.Code == 125) r.Code = kCouldNotDropPrivileges;
         r.Out = ReadFile(out);
         r.Err = ReadFile(err);
         return r;
@@ -288,6 +319,76 @@ TEST_F(Cli, PermissionFailuresAreReportedAsSuch)
     fs::permissions(unreadable, fs::perms::owner_read);
     EXPECT_EQ(Run({"run", unreadable.string()}).Code, 0);
     EXPECT_EQ(Run({"accounts", "list", db.string()}).Code, 0);
+}
+
+// A script that never ends, or whose lines never end, is refused at the
+// line where it goes over the limits, without reading on: a device like
+// /dev/zero ends quickly with code 2 even under a tight memory limit.
+TEST_F(Cli, EndlessScriptsAreRefusedUnderAMemoryLimit)
+{
+    const fs::path longLine = Scratch() / "long-line.scn";
+    WriteFile(longLine, "print SimTickCount\n# " + std::string(70000, 'x') + "\nstep 1\n");
+    struct Case {
+        std::string script;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero:1: line longer than 65536 bytes; nothing was run\n"},
+        {longLine.string(), longLine.string() + ":2: line longer than 65536 bytes; nothing was run\n"},
+    };
+    for (const Case& c : cases) {
+        const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(input, 0);
+        Options options;
+        options.AddressSpace = rlim_t{256} << 20;
+        const Result r = Spawn({"run", c.script}, input, options);
+        ::close(input);
+        EXPECT_EQ(r.Code, 2) << c.script << "\n" << r.Err.substr(0, 300);
+        EXPECT_EQ(r.Out, "") << c.script;
+        EXPECT_EQ(r.Err, c.err) << c.script;
+    }
+}
+
+// Standard input that fails after its first line (the peer of a socket
+// resets it): the line read is not run, and the failure is named with the
+// line it fell on.
+TEST_F(Cli, AReadErrorAfterTheFirstLineRunsNothing)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int writer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int reader = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ::close(listener);
+
+    Options options;
+    options.Started = [&] {
+        const std::string first = "print SimTickCount\nstep 1\n";
+        ASSERT_EQ(::write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        // Once the program has taken the two lines, the connection is reset.
+        for (int i = 0; i < 10000; ++i) {
+            int unsent = 0, unread = 0;
+            if (::ioctl(writer, TIOCOUTQ, &unsent) != 0 || ::ioctl(reader, FIONREAD, &unread) != 0) break;
+            if (unsent == 0 && unread == 0) break;
+            ::usleep(1000);
+        }
+        const linger reset{1, 0};
+        ::setsockopt(writer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(writer);
+    };
+    const Result r = Spawn({"run", "-"}, reader, options);
+    ::close(reader);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "-:3: read error (Connection reset by peer); nothing was run\n");
 }
 
 }  // namespace

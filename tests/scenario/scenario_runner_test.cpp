@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ios>
 #include <streambuf>
@@ -282,5 +283,197 @@ TEST(Scenario, LongWordsAreCutInMessages)
         const Outcome o = RunScript(c.script);
         EXPECT_EQ(o.Code, 2);
         EXPECT_EQ(o.Err, c.message + "\n");
+    }
+}
+
+namespace {
+
+// A script source: `head`, then `unit` over and over, `total` bytes in all.
+// It counts the bytes it has handed out: shows how far a run read.
+class RepeatingBuffer : public std::streambuf {
+public:
+    RepeatingBuffer(std::string head, const std::string& unit, std::size_t total) : head_(std::move(head)), total_(total)
+    {
+        while (!unit.empty() && body_.size() < kBlock + unit.size()) body_ += unit;
+        unit_ = unit.size();
+    }
+    std::size_t Given() const { return given_ - static_cast<std::size_t>(egptr() - gptr()); }
+
+protected:
+    int_type underflow() override
+    {
+        if (given_ >= total_) return traits_type::eof();
+        char* first = nullptr;
+        std::size_t n = 0;
+        if (given_ < head_.size()) {
+            first = head_.data() + given_;
+            n = head_.size() - given_;
+        } else if (unit_ != 0) {
+            first = body_.data() + (given_ - head_.size()) % unit_;
+            n = kBlock;
+        } else {
+            return traits_type::eof();
+        }
+        n = std::min(n, total_ - given_);
+        given_ += n;
+        setg(first, first, first + n);
+        return traits_type::to_int_type(*first);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    std::string head_, body_;
+    std::size_t unit_ = 0;
+    std::size_t total_;
+    std::size_t given_ = 0;
+};
+
+}  // namespace
+
+// A line or a script too long for any teacher's script is refused with the
+// line where it went over, and the reading stops there: an endless stream
+// (a device, a runaway generator) is never read into memory.
+TEST(Scenario, OverlongLinesAndScriptsAreRefusedWhereTheyGoOver)
+{
+    const std::size_t line = kScenarioMaxLineBytes;
+    const std::size_t script = kScenarioMaxScriptBytes;
+    EXPECT_EQ(line, 64u * 1024);
+    EXPECT_EQ(script, 64u * 1024 * 1024);
+    struct Case {
+        const char* what;
+        std::string head, unit;
+        std::size_t total;
+        int code;
+        std::string err;
+        std::size_t readAtMost;  // bytes the run may take from the source (a block of 8 KiB past the line)
+    };
+    const std::string longest = "# " + std::string(line - 2, 'c') + "\n";
+    const Case cases[] = {
+        {"no newline at all", "", std::string(1, '\0'), 4 * line, 2,
+         "t.scn:1: line longer than 65536 bytes; nothing was run\n", line + 16384},
+        {"a long second line", "print SimTickCount\n", "x", 4 * line, 2,
+         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 16384},
+        {"a long line at the end", "step 1\n", "y", 20 + line, 2,
+         "t.scn:2: line longer than 65536 bytes; nothing was run\n", line + 16384},
+        {"the longest line", longest + "print SimTickCount\n", "", longest.size() + 19, 0, "", longest.size() + 19},
+        {"the longest line without its newline", "step 1\n" + longest.substr(0, line), "", 7 + line, 0, "", 7 + line},
+        {"endless short lines", "", "#" + std::string(98, 'x') + "\n", script + 8 * line, 2,
+         "t.scn:" + std::to_string(script / 100 + 1) + ": script longer than 67108864 bytes; nothing was run\n",
+         script + 16384},
+        {"the longest script", "", "# " + std::string(4093, 'c') + "\n", script, 0, "", script},
+        {"one byte more", "", "# " + std::string(4093, 'c') + "\n", script + 1, 2,
+         "t.scn:16385: script longer than 67108864 bytes; nothing was run\n", script + 1},
+        {"endless long lines", "step 1\n", "# " + std::string(4093, 'c') + "\n", script + 8 * line, 2,
+         "t.scn:" + std::to_string(1 + (script - 7 + 4095) / 4096) +
+             ": script longer than 67108864 bytes; nothing was run\n",
+         script + 16384},
+    };
+    for (const Case& c : cases) {
+        Plant p;
+        PrepareScenarioPlant(p);
+        std::ostringstream out, err;
+        ScenarioRunner r(p, out, err);
+        RepeatingBuffer source(c.head, c.unit, c.total);
+        std::istream in(&source);
+        EXPECT_EQ(r.Run(in, "t.scn"), c.code) << c.what;
+        EXPECT_EQ(err.str(), c.err) << c.what;
+        EXPECT_LE(source.Given(), c.readAtMost) << c.what;
+        if (c.code == 2) {
+            EXPECT_EQ(out.str(), "") << c.what;
+            EXPECT_EQ(r.StepsRun(), 0u) << c.what;
+        }
+    }
+}
+
+// Values shown in a message (words of the script and what a text quantity
+// holds) are cut as the words are.
+TEST(Scenario, LongWordsAreCutInRunTimeMessages)
+{
+    const std::string forty(40, 'y');
+    const std::string longWord = forty + std::string(1000, 'z');
+    const std::string zeros = std::string(60, '0');
+    const std::string cutZeros = std::string(40, '0') + "…";
+    const std::string missing = ::testing::TempDir() + "/no-such-folder/";
+    struct Case {
+        std::string script;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"expect Desk.QF2H == " + longWord + "\n", 1,
+         "t.scn:1: expect Desk.QF2H == " + forty + "… failed: Desk.QF2H=clMoneyGreen"},
+        {"expect SimTickCount ~ 5 0." + zeros + "1\n", 1,
+         "t.scn:1: expect SimTickCount ~ 5 0." + std::string(38, '0') + "… failed: SimTickCount=0"},
+        {"until SimTickCount == " + zeros + "5 max 2\n", 1,
+         "t.scn:1: until SimTickCount == " + cutZeros + " did not hold after 2 steps (SimTickCount=2)"},
+        {"set T_BHREPORT.Text " + longWord + "\nexpect T_BHREPORT.Text == short\n", 1,
+         "t.scn:2: expect T_BHREPORT.Text == short failed: T_BHREPORT.Text=\"" + forty + "…\""},
+        {"set T_BHREPORT.Text " + longWord + "\nuntil T_BHREPORT.Text == short max 1\n", 1,
+         "t.scn:2: until T_BHREPORT.Text == short did not hold after 1 steps (T_BHREPORT.Text=\"" + forty + "…\")"},
+        {"trace " + missing + longWord + " every 1 SimTickCount\n", 2,
+         "t.scn:1: cannot write trace file '" + (missing + longWord).substr(0, 40) + "…'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunScript(c.script);
+        EXPECT_EQ(o.Code, c.code) << c.message;
+        EXPECT_EQ(o.Err, c.message + "\n");
+    }
+}
+
+TEST(Scenario, PrintTakesAnyNumberOfNames)
+{
+    std::string script = "step 2\nprint";
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        script += i % 2 ? " SimTickCount" : " QF1Closed";
+        expected += i % 2 ? "SimTickCount=2\n" : "QF1Closed=0\n";
+    }
+    Outcome o = RunScript(script + "\n");
+    EXPECT_EQ(o.Code, 0) << o.Err.substr(0, 200);
+    EXPECT_EQ(o.Out, expected);
+
+    o = RunScript("print\n");
+    EXPECT_EQ(o.Code, 2);
+    EXPECT_EQ(o.Err, "t.scn:1: usage: print NAME...\n");
+}
+
+// A bound on the work a script may do: steps (also those of until), display
+// ticks and alarm seconds. A line that would go over it runs nothing of
+// itself and fails the script.
+TEST(Scenario, StepLimitStopsAScriptThatWouldDoMore)
+{
+    struct Case {
+        const char* script;
+        int code;
+        uint64_t steps;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"step 4\nstep 6\nprint SimTickCount\n", 0, 10, "SimTickCount=10\n", ""},
+        {"step 4\nstep 7\nprint SimTickCount\n", 1, 4, "",
+         "t.scn:2: the script would run more than 10 steps, the limit of this run\n"},
+        {"step 18446744073709551615\n", 1, 0, "",
+         "t.scn:1: the script would run more than 10 steps, the limit of this run\n"},
+        {"step 3\nuntil SimTickCount == 50\n", 1, 10, "",
+         "t.scn:2: the script would run more than 10 steps, the limit of this run\n"},
+        {"until SimTickCount == 10\nprint SimTickCount\n", 0, 10, "SimTickCount=10\n", ""},
+        {"display 10\ndisplay 1\n", 1, 0, "",
+         "t.scn:2: the script would run more than 10 display ticks, the limit of this run\n"},
+        {"second 6\nsecond 5\n", 1, 0, "",
+         "t.scn:2: the script would run more than 10 seconds, the limit of this run\n"},
+    };
+    for (const Case& c : cases) {
+        Plant p;
+        PrepareScenarioPlant(p);
+        std::ostringstream out, err;
+        ScenarioRunner r(p, out, err);
+        r.SetStepLimit(10);
+        std::istringstream in(c.script);
+        EXPECT_EQ(r.Run(in, "t.scn"), c.code) << c.script;
+        EXPECT_EQ(r.StepsRun(), c.steps) << c.script;
+        EXPECT_EQ(p.SimTickCount, c.steps) << c.script;
+        EXPECT_EQ(out.str(), c.out) << c.script;
+        EXPECT_EQ(err.str(), c.err) << c.script;
     }
 }

@@ -112,20 +112,118 @@ TEST_F(WaveFileTest, ParseLimitsAndRefusals)
         {Lines(250, "x,0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
         {Lines(250, ",0,0,0,0,0,0,0,0,0,"), WaveParseStatus::Loaded, 250, ""},
         {Lines(250, "1,0,0,0,0,0,0,0,0,0,7,extra"), WaveParseStatus::Loaded, 250, ""},
+        // Lines are counted before anything is judged: a short file is ignored
+        // whatever its lines hold.
+        {Lines(10) + "11,0,0,x,0,0,0,0,0,0,\r\n" + Lines(100), WaveParseStatus::TooShort, 0, ""},
+        {Lines(199) + "200,0,0,x,0,0,0,0,0,0,", WaveParseStatus::Malformed, 0, "第 200 行：“x”不是整数"},
+        {Lines(199) + "\r\n", WaveParseStatus::Malformed, 0, "第 200 行：缺少行号"},
+        {Lines(200) + "\r", WaveParseStatus::Malformed, 0, "第 201 行：缺少行号"},
+        {Lines(4000) + "4001,x\r\n", WaveParseStatus::Loaded, 4000, ""},
+        {Lines(199, "1,0,0,0,0,0,0,0,0,0,") + "200,0,0,0,0,0,0,0,0,0,", WaveParseStatus::Loaded, 200, ""},
+        // The longest line a record may have, and one byte more, across the
+        // first 64 KiB of the file.
+        {Lines(2978) + "1,0,0,0,0,0,0,0,0,0," + std::string(1004, 'z') + "\r\n" + Lines(10), WaveParseStatus::Loaded,
+         2989, ""},
+        {Lines(2978) + "1,0,0,0,0,0,0,0,0,0," + std::string(1005, 'z') + "\r\n" + Lines(10),
+         WaveParseStatus::Malformed, 0, "第 2979 行：长于 1024 字节"},
+        {Lines(150) + std::string(1025, 'z'), WaveParseStatus::Malformed, 0, "第 151 行：长于 1024 字节"},
     };
     for (const Case& c : cases) {
-        auto out = std::make_unique<WaveSamples>();
-        out->Count = 77;
-        out->Samples[0][0] = 99;
-        const WaveParse r = ParseWaveFile(c.text, *out);
-        EXPECT_EQ(r.Status, c.status) << r.Message;
-        EXPECT_NE(r.Message.find(c.message), std::string::npos) << r.Message;
-        if (c.status == WaveParseStatus::Loaded) {
-            EXPECT_EQ(out->Count, c.count);
-        } else {
-            EXPECT_EQ(out->Count, 77) << "nothing half-loaded";
-            EXPECT_EQ(out->Samples[0][0], 99);
+        const fs::path file = folder_ / "case.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        for (const bool fromFile : {false, true}) {
+            auto out = std::make_unique<WaveSamples>();
+            out->Count = 77;
+            out->Samples[0][0] = 99;
+            const WaveParse r = fromFile ? ReadWaveFile(file, *out) : ParseWaveFile(c.text, *out);
+            const char* how = fromFile ? "read from a file" : "parsed from a text";
+            EXPECT_EQ(r.Status, c.status) << how << ": " << r.Message;
+            EXPECT_NE(r.Message.find(c.message), std::string::npos) << how << ": " << r.Message;
+            if (c.status == WaveParseStatus::Loaded) {
+                EXPECT_EQ(out->Count, c.count) << how;
+            } else {
+                EXPECT_EQ(out->Count, 77) << how << ": nothing half-loaded";
+                EXPECT_EQ(out->Samples[0][0], 99) << how;
+            }
         }
+    }
+}
+
+namespace {
+
+// Bytes this process has read from files so far.
+long long BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+constexpr long long kJunkBytes = 100LL << 20;
+
+}  // namespace
+
+// A wave file is read as far as the lines it uses and no further: what lies
+// beyond the 4000th line, or a line longer than any record's, is never read.
+TEST_F(WaveFileTest, ReadingStopsAtTheLinesItUses)
+{
+    ASSERT_GE(BytesReadByThisProcess(), 0) << "no /proc/self/io here";
+    const std::string valid = Lines(4000, "1234,-32768,32767,0,-1,1,-100,100,-32000,32000,");
+    struct Case {
+        const char* what;
+        std::string text;   // the file starts with it; a run of zero bytes follows
+        WaveParseStatus status;
+        int count;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"junk after 4000 lines", valid, WaveParseStatus::Loaded, 4000, ""},
+        {"junk after 4000 lines and the start of a next one", valid + "4001,0,", WaveParseStatus::Loaded, 4000, ""},
+        {"a junk first line", "", WaveParseStatus::Malformed, 0, "第 1 行：长于 1024 字节"},
+        {"a junk line in the middle", valid.substr(0, valid.size() / 2), WaveParseStatus::Malformed, 0,
+         "第 2001 行：长于 1024 字节"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder_ / "junk.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        fs::resize_file(file, c.text.size() + kJunkBytes);  // a hole: costs no disk
+        auto out = std::make_unique<WaveSamples>();
+        const long long before = BytesReadByThisProcess();
+        const WaveParse r = ReadWaveFile(file, *out);
+        const long long read = BytesReadByThisProcess() - before;
+        EXPECT_EQ(r.Status, c.status) << c.what << ": " << r.Message.substr(0, 100);
+        EXPECT_EQ(r.Message, c.message) << c.what;
+        if (c.status == WaveParseStatus::Loaded) {
+            EXPECT_EQ(out->Count, c.count) << c.what;
+        }
+        EXPECT_LT(read, static_cast<long long>(c.text.size()) + (1 << 20)) << c.what;
+    }
+}
+
+// The text of a refused sample is quoted cut, as words of a script are.
+TEST_F(WaveFileTest, MessagesQuoteLongFieldsCut)
+{
+    const std::string forty(40, '7');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"3," + forty + "x" + std::string(500, '8') + ",0,0,0,0,0,0,0,0,", "第 3 行：“" + forty + "…”不是整数"},
+        {"3," + forty + ",0,0,0,0,0,0,0,0,", "第 3 行：“" + forty + "”不是整数"},
+        {"3,0,0,0,0,0,0,0,0," + std::string(2 << 20, '9') + ",", "第 3 行：长于 1024 字节"},
+        {"3,0,0,0,0,0,0,0,0," + std::string(1005, '0') + "1,", "第 3 行：长于 1024 字节"},
+        {"3,0,0,0,0,0,0,0,0," + std::string(1004, '0') + "1,", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Lines(2) + c.line + "\r\n" + Lines(300);
+        auto out = std::make_unique<WaveSamples>();
+        const WaveParse r = ParseWaveFile(text, *out);
+        EXPECT_EQ(r.Message, c.message);
+        EXPECT_EQ(r.Status, c.message.empty() ? WaveParseStatus::Loaded : WaveParseStatus::Malformed);
     }
 }
 
