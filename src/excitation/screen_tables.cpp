@@ -157,16 +157,16 @@ ScreenTables BuildLcTables(Plant& p)
     ScreenTables t;
     t.Caption = "励磁装置";
     t.Pages.resize(kLcPageCount);
-    for (int i = 0; i < kLcPageCount; ++i) {
+    for (std::size_t i = 0; i < kLcPageCount; ++i) {
         t.Pages[i].Background = kPages[i].Background;
         t.Pages[i].Title = kPages[i].Title;
     }
 
     PlaceButtons(t, kButtons);
     for (const ChoiceRow& c : choices)
-        t.Pages[c.Page].Choices.push_back(MakeChoice(c.Caption, c.Items, *c.Bound, c.Top, c.Left, c.Tag, c.Clickable));
+        t.Pages[static_cast<std::size_t>(c.Page)].Choices.push_back(MakeChoice(c.Caption, c.Items, *c.Bound, c.Top, c.Left, c.Tag, c.Clickable));
     for (const ValueRow& v : values)
-        t.Pages[v.Page].Values.push_back(MakeValue(v.Caption, *v.Bound, v.Decimals, v.Top, v.Left, v.Tag, v.Editable));
+        t.Pages[static_cast<std::size_t>(v.Page)].Values.push_back(MakeValue(v.Caption, *v.Bound, v.Decimals, v.Top, v.Left, v.Tag, v.Editable));
     for (const PlateRow& pl : plates)
         t.Pages[kLcPlatesPage].Images.push_back(
             MakePicture(pl.Caption, kPlateOnPicture, kPlateOffPicture, *pl.Bound, pl.Top, pl.Left, kPlateSize, pl.Tag, true));

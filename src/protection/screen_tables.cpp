@@ -77,26 +77,28 @@ class TableWriter {
 public:
     explicit TableWriter(ScreenTables& t) : t_(t) {}
 
+    GRAPHICGROUP& At(int page) { return t_.Pages[static_cast<std::size_t>(page)]; }
+
     void Lamp(int page, const char* name, bool& bound, int top, int left, int tag)
     {
-        t_.Pages[page].Images.push_back(
+        At(page).Images.push_back(
             MakePicture(name, kLampOnPicture, kLampOffPicture, bound, top, left, kPictureSize, tag, false));
     }
 
     void Plate(int page, const char* name, bool& bound, int top, int left, int tag)
     {
-        t_.Pages[page].Images.push_back(
+        At(page).Images.push_back(
             MakePicture(name, kPlateOnPicture, kPlateOffPicture, bound, top, left, kPictureSize, tag, true));
     }
 
     void Value(int page, const char* name, double& bound, int decimals, int top, int left, int tag, bool editable)
     {
-        t_.Pages[page].Values.push_back(MakeValue(name, bound, decimals, top, left, tag, editable));
+        At(page).Values.push_back(MakeValue(name, bound, decimals, top, left, tag, editable));
     }
 
     void Choice(int page, const char* name, std::vector<std::string> items, int& bound, int top, int left, int tag)
     {
-        t_.Pages[page].Choices.push_back(MakeChoice(name, std::move(items), bound, top, left, tag, true));
+        At(page).Choices.push_back(MakeChoice(name, std::move(items), bound, top, left, tag, true));
     }
 
 private:
@@ -302,7 +304,7 @@ ScreenTables BuildBhTables(Plant& p)
     ScreenTables t;
     t.Caption = "保护装置";
     t.Pages.resize(kBhPageCount);
-    for (int i = 0; i < kBhPageCount; ++i) {
+    for (std::size_t i = 0; i < kBhPageCount; ++i) {
         t.Pages[i].Background = kPageHeads[i].Background;
         t.Pages[i].Title = kPageHeads[i].Title;
         t.Pages[i].HasClock = false;  // the relay's screen carries no clock labels, main page included

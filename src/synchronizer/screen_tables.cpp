@@ -168,7 +168,7 @@ ScreenTables BuildTqTables(Plant& p)
     ScreenTables t;
     t.Caption = "同期装置";
     t.Pages.resize(kTqPageCount);
-    for (int i = 0; i < kTqPageCount; ++i) {
+    for (std::size_t i = 0; i < kTqPageCount; ++i) {
         t.Pages[i].Background = kPages[i].Background;
         t.Pages[i].Title = kPages[i].Title;
     }

@@ -18,7 +18,7 @@ namespace {
 std::optional<uint64_t> MemInfoField(const QByteArray& meminfo, const QByteArray& name)
 {
     for (const QByteArray& line : meminfo.split('\n')) {
-        const int colon = line.indexOf(':');
+        const qsizetype colon = line.indexOf(':');
         if (colon < 0 || line.left(colon).trimmed() != name) continue;
         QByteArray value = line.mid(colon + 1).trimmed();
         if (value.endsWith("kB")) value.chop(2);

@@ -53,7 +53,7 @@ TEST_F(BhTables, ClicksHitTheRightButtons)
         {2, 750, 40, -1},    // bottom edge of a return button
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HitTest(t.Pages[c.page], c.x, c.y), c.id) << "page " << c.page << " at " << c.x << "," << c.y;
+        EXPECT_EQ(HitTest(t.Pages[static_cast<std::size_t>(c.page)], c.x, c.y), c.id) << "page " << c.page << " at " << c.x << "," << c.y;
     }
 
     // The click at (80, 470) opens the protection report from the settings
@@ -61,7 +61,7 @@ TEST_F(BhTables, ClicksHitTheRightButtons)
     for (int page = 0; page < kBhPageCount; ++page) {
         Plant q;
         q.BhScreen.Page = page;
-        const int hit = HitTest(t.Pages[page], 80, 470);
+        const int hit = HitTest(t.Pages[static_cast<std::size_t>(page)], 80, 470);
         if (hit >= 0) BhButtonAction(q, hit);
         EXPECT_EQ(q.BhScreen.Page, page == kBhSettingsMenuPage ? kBhProtectionReportPage : page) << page;
     }

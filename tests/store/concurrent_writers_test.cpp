@@ -101,21 +101,21 @@ TEST(ConcurrentWriters, TwentyProcessesRecordingTwentyTimesEachGiveEveryRow)
         WriteBytes(scripts.back(), script);
     }
     const std::vector<CliRun> runs = RunTogether(data, scripts, "record");
-    for (int n = 0; n < kProcesses; ++n) EXPECT_EQ(runs[n].Code, 0) << "process " << n << ": " << runs[n].Err;
+    for (std::size_t n = 0; n < runs.size(); ++n) EXPECT_EQ(runs[n].Code, 0) << "process " << n << ": " << runs[n].Err;
 
     const DataRecordRead read = ReadDataRecords(data);
     ASSERT_TRUE(read.Ok) << read.Message;
     EXPECT_EQ(read.Rows.size(), static_cast<std::size_t>(kProcesses * kRecordsEach));
     // Every record once, each process's in the order it wrote them.
     std::set<std::string> stamps;
-    std::vector<int> next(kProcesses, 0);
+    std::vector<int> next(static_cast<std::size_t>(kProcesses), 0);
     for (const DataRecord& r : read.Rows) {
         EXPECT_TRUE(stamps.insert(r.TimeStamp).second) << r.TimeStamp;
         const std::size_t dash = r.TimeStamp.find('-');
         ASSERT_NE(dash, std::string::npos) << r.TimeStamp;
         const int n = std::stoi(r.TimeStamp.substr(0, dash));
         ASSERT_TRUE(n >= 0 && n < kProcesses) << r.TimeStamp;
-        EXPECT_EQ(std::stoi(r.TimeStamp.substr(dash + 1)), next[n]++) << r.TimeStamp;
+        EXPECT_EQ(std::stoi(r.TimeStamp.substr(dash + 1)), next[static_cast<std::size_t>(n)]++) << r.TimeStamp;
     }
     for (std::size_t i = 1; i < read.Rows.size(); ++i) EXPECT_GT(read.Rows[i].Key, read.Rows[i - 1].Key);
 }
@@ -132,7 +132,7 @@ TEST(ConcurrentWriters, TwentyProcessesSavingSettingsOnAFreshRootAllSaveAndMakeE
                                        "\nsettings save\nsettings load\nsettings save\nsettings load\n");
     }
     const std::vector<CliRun> runs = RunTogether(data, scripts, "settings");
-    for (int n = 0; n < kProcesses; ++n) EXPECT_EQ(runs[n].Code, 0) << "process " << n << ": " << runs[n].Err;
+    for (std::size_t n = 0; n < runs.size(); ++n) EXPECT_EQ(runs[n].Code, 0) << "process " << n << ": " << runs[n].Err;
 
     std::set<std::string> files;
     for (const auto& e : fs::directory_iterator(DatabaseFolder(data))) files.insert(e.path().filename().string());
