@@ -233,10 +233,8 @@ void THistoryF::Fill(const std::vector<DataRecord>& rows)
 void THistoryF::ScrollToNewest()
 {
     if (!isVisible() || shown_.empty()) return;
-    for (StringGrid* grid : grids_) {
-        grid->scrollToItem(grid->item(static_cast<int>(shown_.size()) - 1, 0), QAbstractItemView::PositionAtBottom);
-        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-    }
+    // The newest record at the bottom of the view, not the blank rows below it.
+    for (StringGrid* grid : grids_) grid->ScrollRowToBottom(static_cast<int>(shown_.size()));
     newestPending_ = false;
 }
 

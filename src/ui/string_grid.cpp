@@ -111,6 +111,16 @@ void StringGrid::SetCell(int column, int row, const QString& text)
     else setItem(row - 1, c, CentredItem(text));
 }
 
+void StringGrid::ScrollRowToBottom(int row)
+{
+    if (row < 1 || row > rowCount()) return;
+    // The scroll range follows the new rows only once the view has laid
+    // them out, which it otherwise leaves to the event loop.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollToItem(item(row - 1, 0), QAbstractItemView::PositionAtBottom);
+}
+
 QSize StringGrid::FullSize() const
 {
     const int frame = 2 * frameWidth();

@@ -41,6 +41,11 @@ public:
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
 
+    // Scrolls so that data row `row` (from 1) is wholly in view at the
+    // bottom, or as far down as the rows allow; at once, also right after
+    // the rows changed.
+    void ScrollRowToBottom(int row);
+
     // The size that shows every cell without scrolling.
     QSize FullSize() const;
 
