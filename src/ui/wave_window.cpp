@@ -386,6 +386,13 @@ void TWaveDisp::OfferRecord(const QString& path)
 
 bool TWaveDisp::OpenOfferedRecord() { return !offered_.isEmpty() && OpenWaveFile(offered_); }
 
+bool TWaveDisp::OpenNewestRecord()
+{
+    for (const WaveRecordEntry& e : ListWaveRecords(WaveFolder()))
+        if (OpenWaveFile(e.Path)) return true;
+    return false;
+}
+
 QImage TWaveDisp::Snapshot() { return RenderWindow(*this); }
 
 }  // namespace gl

@@ -100,9 +100,14 @@ public:
     // "清除": an empty chart; the record is closed.
     void ClearRecord();
 
-    // After a 1QF close: the record just written is offered ("显示").
+    // After a 1QF close: the record just written is offered ("显示"). The
+    // desk passes the path of each text record its wave writer reports
+    // (WaveFileWrite::Path, set whenever the text file was written).
     void OfferRecord(const QString& path);
     bool OpenOfferedRecord();
+    // Opens the newest record of 录波数据/ (for a picture after a scenario);
+    // false when there is none.
+    bool OpenNewestRecord();
     QString OfferedRecord() const { return offered_; }
     QString OpenRecord() const { return open_; }
 

@@ -1,11 +1,14 @@
 // Not a test: runs a laboratory scenario into a data root, then draws the
 // history, wave display and live data windows over its end state into PNG
 // files, for looking at them.
-//   records_look SCRIPT DATA_ROOT OUT_FOLDER [nine]
-// With "nine" the wave display shows all nine channels.
+//   records_look SCRIPT DATA_ROOT OUT_FOLDER [nine] [show]
+// With "nine" the wave display shows all nine channels; with "show" the
+// three windows are also shown on the display for ten seconds, for a
+// screenshot of real windows.
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,16 +47,25 @@ int main(int argc, char** argv)
     history.Snapshot().save(out.filePath("history.png"));
 
     gl::TWaveDisp wave(root);
-    if (argc > 4 && std::string(argv[4]) == "nine")
-        for (int c = 6; c < gl::kWaveChannels; ++c) wave.Box(c).click();
-    const auto records = gl::ListWaveRecords(wave.WaveFolder());
-    if (!records.empty()) {
-        wave.OfferRecord(records.front().Path);
-        wave.OpenWaveFile(records.front().Path);
+    bool nine = false, show = false;
+    for (int i = 4; i < argc; ++i) {
+        nine = nine || std::string(argv[i]) == "nine";
+        show = show || std::string(argv[i]) == "show";
     }
+    if (nine)
+        for (int c = 6; c < gl::kWaveChannels; ++c) wave.Box(c).click();
+    if (!wave.OpenNewestRecord()) std::cerr << "no wave record in " << wave.WaveFolder().toStdString() << '\n';
     wave.Snapshot().save(out.filePath("wave.png"));
 
     gl::TViewData live(plant);
     for (int tab = 0; tab < 3; ++tab) live.Snapshot(tab).save(out.filePath(QStringLiteral("live-data-%1.png").arg(tab)));
-    return 0;
+    if (!show) return 0;
+    history.move(0, 0);
+    history.show();
+    wave.move(0, 470);
+    wave.show();
+    live.move(1190, 470);
+    live.show();
+    QTimer::singleShot(10000, &app, &QApplication::quit);
+    return app.exec();
 }

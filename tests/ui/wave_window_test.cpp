@@ -299,6 +299,10 @@ TEST_F(WaveWindow, OpenStartsInTheWaveFolderAndOpensTheChosenRecord)
     form_->OpenAction().trigger();
     EXPECT_TRUE(form_->OpenRecord().endsWith("2021-4-16-9-5-4.txt")) << form_->OpenRecord().toStdString();
     EXPECT_EQ(form_->Samples().Count, 400);
+    form_->ClearRecord();
+    Write("2021-4-16-9-5-5.txt", WaveText(150));   // the newest, but too short to open
+    ASSERT_TRUE(form_->OpenNewestRecord());
+    EXPECT_TRUE(form_->OpenRecord().endsWith("2021-4-16-9-5-4.txt"));
 
     QTimer::singleShot(0, [] {
         if (QWidget* w = QApplication::activeModalWidget()) static_cast<QDialog*>(w)->reject();
