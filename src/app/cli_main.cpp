@@ -2,6 +2,7 @@
 // the account database.
 //   gensetlab-cli [--data-root DIR] run SCRIPT      SCRIPT a file, or - for standard input
 //   gensetlab-cli [--data-root DIR] accounts ...
+//   gensetlab-cli [--data-root DIR] wave export|info ...
 //   gensetlab-cli --help | --version
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/cli_accounts.h"
+#include "app/cli_wave.h"
 #include "store/scenario_commands.h"
 #include "scenario/scenario_runner.h"
 
@@ -31,7 +33,9 @@ constexpr const char* kUsage =
     "       gensetlab-cli [--data-root DIR] accounts add FILE NAME [--school S] [--rights N]\n"
     "       gensetlab-cli [--data-root DIR] accounts passwd FILE NAME\n"
     "       gensetlab-cli [--data-root DIR] accounts list FILE\n"
-    "       gensetlab-cli [--data-root DIR] accounts check NAME\n";
+    "       gensetlab-cli [--data-root DIR] accounts check NAME\n"
+    "       gensetlab-cli [--data-root DIR] wave export FILE.txt [OUTDIR]\n"
+    "       gensetlab-cli wave info FILE.txt\n";
 
 int Usage()
 {
@@ -45,7 +49,7 @@ int UnknownCommand(const std::string& word)
 {
     const bool option = word.starts_with("-");
     const std::vector<std::string> known =
-        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts"};
+        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts", "wave"};
     std::cerr << "gensetlab-cli: unknown " << (option ? "option " : "command ") << gl::QuotedWord(word)
               << gl::DidYouMean(word, known) << '\n';
     return Usage();
@@ -162,7 +166,7 @@ int main(int argc, char** argv)
         std::cout << "gensetlab-cli " << GENSETLAB_VERSION << '\n';
         return 0;
     }
-    if (args[0] != "accounts" && args[0] != "run") return UnknownCommand(args[0]);
+    if (args[0] != "accounts" && args[0] != "run" && args[0] != "wave") return UnknownCommand(args[0]);
 
     if (options.DataRootGiven) {
         if (auto problem = DataRootProblem(options.DataRoot)) {
@@ -172,6 +176,8 @@ int main(int argc, char** argv)
     }
     if (args[0] == "accounts")
         return gl::RunAccountsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
+    if (args[0] == "wave")
+        return gl::RunWaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), options, std::cout, std::cerr);
     if (args.size() != 2) return Usage();
     return RunScenario(args[1], options);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 #include <system_error>
+#include <variant>
 
 #include <QDateTime>
 #include <QSqlError>
@@ -50,6 +51,7 @@ constexpr Column<DataRecord> kRecordColumns[] = {
     {"压差", &DataRecord::UD},
 };
 constexpr std::span<const Column<DataRecord>> kColumns{kRecordColumns};
+static_assert(std::size(kRecordColumns) == kDataRecordColumnCount);
 
 // Truncation toward zero; a value beyond the integer range (or not a number)
 // is pinned instead of being undefined.
@@ -64,6 +66,14 @@ int TruncatedSpeed(double v)
 std::string Text(const fs::path& file) { return file.string(); }
 
 }  // namespace
+
+const char* DataRecordColumnName(int column) { return kColumns[static_cast<std::size_t>(column)].Name; }
+
+double DataRecordValue(const DataRecord& record, int column)
+{
+    return std::visit([&](auto field) { return static_cast<double>(record.*field); },
+                      kColumns[static_cast<std::size_t>(column)].Field);
+}
 
 DataRecord TakeDataRecord(const Plant& p)
 {

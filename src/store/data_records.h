@@ -50,6 +50,12 @@ struct DataRecord {
     double UD = 0.0;                   // "压差"
 };
 
+// The 25 stored columns in their order: each one's name and a row's value
+// (the integer columns as exact doubles), for exports.
+inline constexpr int kDataRecordColumnCount = 25;
+const char* DataRecordColumnName(int column);
+double DataRecordValue(const DataRecord& record, int column);
+
 // The 25 values of the present plant state (Key and TimeStamp left empty).
 DataRecord TakeDataRecord(const Plant& p);
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/text_cut.h"
+#include "store/comtrade.h"
 #include "store/installation.h"
 
 namespace gl {
@@ -308,7 +309,9 @@ WaveFileWrite WriteWaveRecord(const Plant& p, const std::filesystem::path& root)
     auto samples = std::make_unique<WaveSamples>();
     SynthesizeWave(p.Wave.WaveRecord, *samples);
     const DATETIME clock = p.ClockNow.Year > 0 ? p.ClockNow : LocalTimeNow();
-    return SaveWaveFile(root / kWaveFolder, clock, *samples);
+    WaveFileWrite w = SaveWaveFile(root / kWaveFolder, clock, *samples);
+    AddComtradePair(w, root, clock, *samples);
+    return w;
 }
 
 WaveFileStepServices::WaveFileStepServices(std::filesystem::path root, WriteObserver observer)

@@ -68,7 +68,8 @@ DATETIME LocalTimeNow();
 // Synthesizes the plant's frozen record and writes it into root/录波数据/,
 // named by the plant's clock; while that clock was never set (a scenario
 // that runs no display tick) by the local time instead, so files are not
-// all named "0-0-0-0-0-0". The plant's clock is left alone.
+// all named "0-0-0-0-0-0". The plant's clock is left alone. Beside the
+// text file goes the record's COMTRADE pair (store/comtrade.h).
 WaveFileWrite WriteWaveRecord(const Plant& p, const std::filesystem::path& root);
 
 // The step services of a front end that keeps wave records as files: every

@@ -160,7 +160,9 @@ const std::string kUsage =
     "       gensetlab-cli [--data-root DIR] accounts add FILE NAME [--school S] [--rights N]\n"
     "       gensetlab-cli [--data-root DIR] accounts passwd FILE NAME\n"
     "       gensetlab-cli [--data-root DIR] accounts list FILE\n"
-    "       gensetlab-cli [--data-root DIR] accounts check NAME\n";
+    "       gensetlab-cli [--data-root DIR] accounts check NAME\n"
+    "       gensetlab-cli [--data-root DIR] wave export FILE.txt [OUTDIR]\n"
+    "       gensetlab-cli wave info FILE.txt\n";
 
 TEST_F(Cli, HelpAndVersionOnStandardOutputUsageMistakesOnTheErrorStream)
 {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <QSqlDatabase>
 
+#include "store/data_export.h"
 #include "store/data_records.h"
 #include "store/installation.h"
 #include "store_test_util.h"
@@ -326,4 +329,89 @@ TEST(DataRecords, FullDiskSaysSoInWords)
     const DataRecordRead read = ReadDataRecords(disk.Root());
     EXPECT_TRUE(read.Ok) << read.Message;
     EXPECT_TRUE(read.Rows.empty());
+}
+
+TEST(DataRecordExport, CsvHasAHeaderRowAndEveryStoredValueAtFullPrecision)
+{
+    TempRoot root;
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(AppendDataRecord(root.Path(), Snapshot(n), n ? "say \"b\", then c" : "2021-04-16 09:05:03.120").Ok);
+    const DataRecordRead read = ReadDataRecords(root.Path());
+    ASSERT_TRUE(read.Ok) << read.Message;
+    const std::filesystem::path file = root.Path() / "导出" / "记录.csv";
+    std::filesystem::create_directories(file.parent_path());
+    const StoreResult written = ExportDataRecordsCsv(file, read.Rows);
+    ASSERT_TRUE(written.Ok) << written.Message;
+
+    const std::string text = gl::testing::ReadBytes(file);
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 byte-order mark first";
+    std::vector<std::string> lines;
+    for (std::size_t at = 3; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    std::string header = "序号,记录时间";
+    for (const Source& s : kSources) header += std::string(",") + s.Column;
+    EXPECT_EQ(lines[0], header);
+
+    // Each value reads back as the stored double; the speeds as integers.
+    for (int n = 0; n < 2; ++n) {
+        std::vector<std::string> fields;
+        std::string line = lines[n + 1];
+        std::string stamp;
+        const std::string key = line.substr(0, line.find(','));
+        line.erase(0, key.size() + 1);
+        if (line[0] == '"') {
+            std::size_t close = 1;   // the quote that ends the field: not one of a doubled pair
+            while (!(line[close] == '"' && line[close + 1] != '"')) close += line[close] == '"' ? 2 : 1;
+            stamp = line.substr(0, close + 1);
+            line.erase(0, close + 2);
+        } else {
+            stamp = line.substr(0, line.find(','));
+            line.erase(0, stamp.size() + 1);
+        }
+        EXPECT_EQ(key, std::to_string(read.Rows[n].Key));
+        EXPECT_EQ(stamp, n ? "\"say \"\"b\"\", then c\"" : "2021-04-16 09:05:03.120");
+        std::istringstream values(line);
+        std::string v;
+        std::size_t column = 0;
+        const Plant p = Snapshot(n);
+        while (std::getline(values, v, ',')) {
+            ASSERT_LT(column, std::size(kSources));
+            EXPECT_EQ(std::stod(v), Truncated(kSources[column].Column, kSources[column].Get(p)))
+                << kSources[column].Column << " " << v;
+            ++column;
+        }
+        EXPECT_EQ(column, std::size(kSources));
+        EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(1499 + n * 1000));
+    }
+}
+
+TEST(DataRecordExport, AFileThatCannotBeWrittenIsNamedAndAnEarlierOneKept)
+{
+    TempRoot root;
+    const std::vector<DataRecord> rows{TakeDataRecord(Snapshot(0))};
+    const std::filesystem::path missing = root.Path() / "no such folder" / "x.csv";
+    StoreResult r = ExportDataRecordsCsv(missing, rows);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Message.find(missing.string()), std::string::npos) << r.Message;
+    EXPECT_NE(r.Message.find("未导出数据"), std::string::npos) << r.Message;
+
+    // An empty export still has its header; an export over an earlier file
+    // replaces it whole.
+    const std::filesystem::path file = root.Path() / "x.csv";
+    ASSERT_TRUE(ExportDataRecordsCsv(file, rows).Ok);
+    ASSERT_TRUE(ExportDataRecordsCsv(file, {}).Ok);
+    const std::string text = gl::testing::ReadBytes(file);
+    EXPECT_EQ(text.find("\r\n"), text.size() - 2) << "only the header row";
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF序号,记录时间,实际转速,", 0), 0u);
+
+    const std::filesystem::path folder = root.Path() / "a folder.csv";
+    std::filesystem::create_directories(folder);
+    r = ExportDataRecordsCsv(folder, rows);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Message.find(folder.string()), std::string::npos) << r.Message;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

@@ -127,8 +127,10 @@ TEST(CliStore, ClosingOneQfWritesAWaveRecordOnlyWithADataRoot)
     TempRoot given;
     Outcome o = RunScript(given.Path(), script, true);
     ASSERT_EQ(o.Code, kScenarioOk) << o.Err;
-    ASSERT_EQ(FilesIn(WaveFolder(given.Path())), 1u);
-    const auto wave = std::filesystem::directory_iterator(WaveFolder(given.Path()))->path();
+    ASSERT_EQ(FilesIn(WaveFolder(given.Path())), 3u);   // the text record and its COMTRADE pair
+    std::filesystem::path wave;
+    for (const auto& e : std::filesystem::directory_iterator(WaveFolder(given.Path())))
+        if (e.path().extension() == ".txt") wave = e.path();
     EXPECT_NE(wave.filename().string().rfind("0-0-0", 0), 0u) << "named by the local time: " << wave;
     EXPECT_GE(std::filesystem::file_size(wave), 3600u * 10u) << wave;
 
