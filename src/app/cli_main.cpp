@@ -2,6 +2,7 @@
 // the account database.
 //   gensetlab-cli [--data-root DIR] run SCRIPT      SCRIPT a file, or - for standard input
 //   gensetlab-cli [--data-root DIR] accounts ...
+//   gensetlab-cli [--data-root DIR] records ...
 //   gensetlab-cli --help | --version
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/cli_accounts.h"
+#include "app/cli_records.h"
 #include "store/scenario_commands.h"
 #include "scenario/scenario_runner.h"
 
@@ -43,7 +45,7 @@ int UnknownCommand(const std::string& word)
 {
     const bool option = word.starts_with("-");
     const std::vector<std::string> known =
-        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts"};
+        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts", "records"};
     std::cerr << "gensetlab-cli: unknown " << (option ? "option " : "command ") << gl::QuotedWord(word)
               << gl::DidYouMean(word, known) << '\n';
     return Usage();
@@ -148,7 +150,7 @@ int main(int argc, char** argv)
         std::cout << "gensetlab-cli " << GENSETLAB_VERSION << '\n';
         return 0;
     }
-    if (args[0] != "accounts" && args[0] != "run") return UnknownCommand(args[0]);
+    if (args[0] != "accounts" && args[0] != "run" && args[0] != "records") return UnknownCommand(args[0]);
 
     if (options.DataRootGiven) {
         if (auto problem = DataRootProblem(options.DataRoot)) {
@@ -158,6 +160,8 @@ int main(int argc, char** argv)
     }
     if (args[0] == "accounts")
         return gl::RunAccountsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
+    if (args[0] == "records")
+        return gl::RunRecordsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
     if (args.size() != 2) return Usage();
     return RunScenario(args[1], options);
 }
