@@ -85,7 +85,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, bo
 std::unique_ptr<RecordsDestination> OpenDestination(const DataRootOptions& options)
 {
     RecordsOptions o;
-    o.ConnectAtStart = false;   // each command connects when it needs to
+    o.ConnectAtStart = false;     // each command connects when it needs to
+    o.SendInBackground = false;   // and sends only when told to (push)
     auto destination = RecordsDestination::ForInstallation(options.DataRoot, o);
     if (!destination->StartupMessage().empty())
         std::cerr << "gensetlab-cli: records: " << destination->StartupMessage() << "\n";

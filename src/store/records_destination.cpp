@@ -22,6 +22,7 @@
 #include "store/installation.h"
 #include "store/records_queue.h"
 #include "store/records_server.h"
+#include "store/store_table.h"
 #include "store/wave_file.h"
 
 namespace gl {
@@ -193,7 +194,7 @@ struct RecordsDestination::Worker {
                         Server.reset();   // its connection closes on the thread that opened it
                         return;
                     }
-                    if (UsesServer() && (Pending > 0 || ServerDown)) {
+                    if (UsesServer() && Options.SendInBackground && (Pending > 0 || ServerDown)) {
                         if (Clock::now() >= NextTry) {
                             task = [this] { Retry(); };
                             break;
@@ -370,6 +371,16 @@ struct RecordsDestination::Worker {
             w.Ok = a.Ok;
             w.Message = a.Message;
             w.LocalKey = a.Key;
+            return w;
+        }
+        // As the local file does: a value that is not a finite number would
+        // damage the records it went into.
+        store::Row row;
+        store::AppendFields(row, DataRecordValueColumns(), std::get<DataRecord>(r.Content));
+        if (const store::ColumnValue* bad = store::FirstNonFinite(row)) {
+            RecordWrite w;
+            w.RecordKey = r.Meta.Key;
+            w.Message = store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float) + "；未写入记录";
             return w;
         }
         return Deliver(r);

@@ -80,6 +80,9 @@ struct RecordsOptions {
     // Whether the destination connects once at start, so that a wrong
     // password or a refused schema is known (and shown) at once.
     bool ConnectAtStart = true;
+    // Whether waiting records are sent (and a lost server tried again) by
+    // themselves every RetryInterval; otherwise only with a write or Push.
+    bool SendInBackground = true;
 };
 
 class RecordsDestination {

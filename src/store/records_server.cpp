@@ -1,6 +1,7 @@
 #include "store/records_server.h"
 
 #include <atomic>
+#include <charconv>
 #include <type_traits>
 #include <vector>
 
@@ -125,6 +126,13 @@ QString ConnInfoQuoted(const std::string& value)
         out += c;
     }
     return out + "'";
+}
+
+QString ExactText(double v)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return QString::fromLatin1(text, static_cast<qsizetype>(end - text));
 }
 
 QVariant Bytes(const std::optional<std::string>& bytes)
@@ -354,8 +362,13 @@ ServerSend RecordsServer::Send(std::span<const PendingRecord> records)
         return result;
     };
     if (!insertData_) {
+        // Doubles travel as their shortest exact text and are read by the
+        // server as double precision: a number written into the statement
+        // would be parsed as a numeric literal first (and -0 as the integer 0).
         QStringList marks;
-        for (std::size_t i = 0; i < DataRecordValueColumns().size(); ++i) marks << QStringLiteral("?");
+        for (const Column<DataRecord>& c : DataRecordValueColumns())
+            marks << (c.Kind() == store::ColumnKind::Float ? QStringLiteral("?::double precision")
+                                                            : QStringLiteral("?::integer"));
         insertData_.emplace(db);
         if (!insertData_->prepare("INSERT INTO " + Id(kServerDataTable) +
                                   " (\"记录键\", \"记录时刻\", \"记录时间\", \"账号\", \"工作站\", " + ValueColumnNames() +
@@ -387,7 +400,10 @@ ServerSend RecordsServer::Send(std::span<const PendingRecord> records)
             q->addBindValue(Q(d->TimeStamp));
             q->addBindValue(Q(r.Meta.Account));
             q->addBindValue(Q(r.Meta.Workstation));
-            for (const store::ColumnValue& v : store::RowOf(DataRecordValueColumns(), *d)) q->addBindValue(v.Value);
+            for (const store::ColumnValue& v : store::RowOf(DataRecordValueColumns(), *d)) {
+                if (v.Value.metaType().id() == QMetaType::Double) q->addBindValue(ExactText(v.Value.toDouble()));
+                else q->addBindValue(v.Value);
+            }
         } else {
             const WaveRecordContent& w = std::get<WaveRecordContent>(r.Content);
             q = &*insertWave_;

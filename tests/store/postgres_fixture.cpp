@@ -280,6 +280,76 @@ PostgresServer::Lab PostgresServer::CreateLab(const std::string& prefix)
     return lab;
 }
 
+RecordsSettings LabSettings(const PostgresServer& server, const PostgresServer::Lab& lab, const fs::path& dataRoot,
+                            const std::string& workstation, const std::string& password)
+{
+    RecordsSettings s;
+    s.DataRoot = dataRoot;
+    s.Driver = RecordsDriver::Postgresql;
+    s.Host = "127.0.0.1";
+    s.Port = server.Port();
+    s.Database = lab.Database;
+    s.User = lab.User;
+    s.Workstation = workstation;
+    s.ConnectTimeoutSeconds = 10;
+    fs::create_directories(dataRoot);
+    s.CredentialsFile = "records-" + workstation + ".pw";
+    const fs::path file = dataRoot / s.CredentialsFile;
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << password << '\n';
+    }
+    ::chmod(file.c_str(), 0600);
+    return s;
+}
+
+void WriteRecordsIni(const RecordsSettings& s)
+{
+    std::ofstream ini(s.DataRoot / "gensetlab.ini", std::ios::trunc);
+    ini << "[records]\n";
+    ini << "driver = " << (s.Driver == RecordsDriver::Postgresql ? "postgresql" : "sqlite") << "\n";
+    if (!s.Host.empty()) ini << "host = " << s.Host << "\n";
+    ini << "port = " << s.Port << "\n";
+    if (!s.Database.empty()) ini << "database = " << s.Database << "\n";
+    if (!s.User.empty()) ini << "user = " << s.User << "\n";
+    if (!s.CredentialsFile.empty()) ini << "credentials_file = " << s.CredentialsFile.string() << "\n";
+    if (!s.Workstation.empty()) ini << "workstation = " << s.Workstation << "\n";
+    ini << "teacher_rights = " << s.TeacherRights << "\n";
+    ini << "connect_timeout = " << s.ConnectTimeoutSeconds << "\n";
+}
+
+CliRun RunProgram(const std::vector<std::string>& argv)
+{
+    CliRun run;
+    char outName[] = "/tmp/gensetlab-run-out-XXXXXX";
+    char errName[] = "/tmp/gensetlab-run-err-XXXXXX";
+    const int outFd = ::mkstemp(outName);
+    const int errFd = ::mkstemp(errName);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outFd);
+    ::close(errFd);
+    run.Out = ReadText(outName);
+    run.Err = ReadText(errName);
+    ::unlink(outName);
+    ::unlink(errName);
+    return run;
+}
+
 PostgresServer& SharedPostgres()
 {
     // Built on first use, destroyed (server stopped, folder removed) when the

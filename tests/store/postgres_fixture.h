@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "store/records_settings.h"
+
 namespace gl::test {
 
 inline constexpr const char* kPostgresBin = "/usr/lib/postgresql/15/bin";
@@ -72,6 +74,29 @@ private:
     int port_ = 0;
     int labs_ = 0;
 };
+
+// The [records] settings of a workstation writing to a lab's database,
+// with its password in an owner-only credentials file in the data root.
+RecordsSettings LabSettings(const PostgresServer& server, const PostgresServer::Lab& lab,
+                            const std::filesystem::path& dataRoot, const std::string& workstation,
+                            const std::string& password);
+inline RecordsSettings LabSettings(const PostgresServer& server, const PostgresServer::Lab& lab,
+                                   const std::filesystem::path& dataRoot, const std::string& workstation)
+{
+    return LabSettings(server, lab, dataRoot, workstation, lab.Password);
+}
+
+// The same as the [records] section of dataRoot/gensetlab.ini (which it
+// replaces), for the programs.
+void WriteRecordsIni(const RecordsSettings& settings);
+
+struct CliRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+// Runs a program (no shell) and collects what it writes.
+CliRun RunProgram(const std::vector<std::string>& argv);
 
 // One server for the whole test program, started on first use and stopped
 // when the program ends.
