@@ -327,10 +327,29 @@ struct RecordsDestination::Worker {
         RecordWrite w;
         w.RecordKey = r.Meta.Key;
         w.Place = RecordPlace::Queue;
+        // Nothing waiting: straight to the server, the queue only keeping
+        // what does not get there (a record in doubt, its commit unanswered,
+        // goes again harmlessly).
+        std::optional<ServerSend> direct;
+        if (!DownRecently()) {
+            const QueueLength waiting = Queue->Length();
+            if (waiting.Ok && waiting.Count == 0) {
+                const ServerSend& s = direct.emplace(Server->Send(std::span<const PendingRecord>(&r, 1)));
+                if (s.Ok) {
+                    MarkUp();
+                    SetPending(0);
+                    w.Ok = true;
+                    w.Place = RecordPlace::Server;
+                    return w;
+                }
+                // Refused values go through the queue, which moves them aside.
+                if (!s.RecordRefused) MarkDown(s.Message);
+            }
+        }
         const StoreResult added = Queue->Add(r);
         if (!added.Ok) {
             // The queue cannot keep it: straight to the server, if it is there.
-            const ServerSend s = Server->Send(std::span<const PendingRecord>(&r, 1));
+            const ServerSend s = direct ? *direct : Server->Send(std::span<const PendingRecord>(&r, 1));
             if (s.Ok) {
                 MarkUp();
                 w.Ok = true;
