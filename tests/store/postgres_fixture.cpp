@@ -166,6 +166,12 @@ PostgresServer::PostgresServer(PostgresOptions options) : options_(options)
             return;
         }
     }
+    if (options_.Ssl) {
+        if (std::string made = MakeCertificates(uid, gid); !made.empty()) {
+            reason_ = "cannot make the server's certificates: " + made;
+            return;
+        }
+    }
     const std::string initdb = RunPg({(bin / "initdb").string(), "-D", (folder_ / "data").string(), "-U", "postgres",
                                       "--pwfile=" + (folder_ / "pwfile").string(), "--auth-local=trust",
                                       "--auth-host=scram-sha-256", "-E", "UTF8", "--no-locale", "--no-sync",
@@ -212,12 +218,44 @@ std::string PostgresServer::RunPg(const std::vector<std::string>& argv)
     return (code < 0 ? std::string("could not run ") + full[0] : "exit code " + std::to_string(code)) + ": " + output;
 }
 
+std::string PostgresServer::MakeCertificates(uid_t uid, gid_t gid)
+{
+    const fs::path ssl = folder_ / "ssl";
+    fs::create_directories(ssl);
+    {
+        std::ofstream ext(ssl / "server.ext");
+        ext << "subjectAltName = IP:127.0.0.1, DNS:localhost\n";
+    }
+    const fs::path log = folder_ / "commands.log";
+    const std::vector<std::vector<std::string>> steps = {
+        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", (ssl / "ca.key").string(), "-out",
+         (ssl / "ca.crt").string(), "-days", "2", "-subj", "/CN=GensetLab test authority"},
+        {"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", (ssl / "server.key").string(), "-out",
+         (ssl / "server.csr").string(), "-subj", "/CN=localhost"},
+        {"openssl", "x509", "-req", "-in", (ssl / "server.csr").string(), "-CA", (ssl / "ca.crt").string(), "-CAkey",
+         (ssl / "ca.key").string(), "-CAcreateserial", "-out", (ssl / "server.crt").string(), "-days", "2",
+         "-extfile", (ssl / "server.ext").string()},
+    };
+    for (const auto& step : steps)
+        if (Spawn(step, log) != 0) return "openssl failed: " + Tail(log);
+    for (const char* f : {"server.key", "server.crt"}) {
+        const fs::path file = ssl / f;
+        ::chmod(file.c_str(), 0600);
+        if (asPostgresUser_ && ::chown(file.c_str(), uid, gid) != 0) return std::string("chown: ") + std::strerror(errno);
+    }
+    if (asPostgresUser_ && ::chown(ssl.c_str(), uid, gid) != 0) return std::string("chown: ") + std::strerror(errno);
+    return {};
+}
+
 std::string PostgresServer::Start()
 {
     const fs::path bin = fs::path(kPostgresBin);
     std::string serverOptions = "-p " + std::to_string(port_) +
                                 " -c listen_addresses=127.0.0.1 -c unix_socket_directories=" + folder_.string() +
                                 " -c max_connections=200";
+    if (options_.Ssl)
+        serverOptions += " -c ssl=on -c ssl_cert_file=" + (folder_ / "ssl" / "server.crt").string() +
+                         " -c ssl_key_file=" + (folder_ / "ssl" / "server.key").string();
     if (!options_.Fsync) serverOptions += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
     const std::string started = RunPg({(bin / "pg_ctl").string(), "-D", (folder_ / "data").string(), "-l",
                                        (folder_ / "server.log").string(), "-w", "-t", "60", "-s", "-o",

@@ -11,6 +11,8 @@
 // refused as on a lab's server. The superuser "postgres" has a random
 // password kept in the folder.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct PostgresOptions {
     // Durable commits as on a real server; the tests turn it off for speed,
     // the benchmarks keep it.
     bool Fsync = true;
+    // TLS with a certificate for 127.0.0.1 and localhost, signed by a
+    // certificate authority made for the server (CaCertificate()).
+    bool Ssl = false;
 };
 
 class PostgresServer {
@@ -38,6 +43,8 @@ public:
     const std::string& Reason() const { return reason_; }
     int Port() const { return port_; }
     const std::filesystem::path& Folder() const { return folder_; }
+    // The authority that signed the server's certificate (with Ssl).
+    std::filesystem::path CaCertificate() const { return folder_ / "ssl" / "ca.crt"; }
 
     // Stops the server (fast shutdown: open sessions are cut) and starts it
     // again on the same port with the same data. Empty, or what failed.
@@ -63,6 +70,7 @@ public:
 
 private:
     std::string RunPg(const std::vector<std::string>& argv);
+    std::string MakeCertificates(uid_t uid, gid_t gid);
 
     PostgresOptions options_;
     std::filesystem::path folder_;

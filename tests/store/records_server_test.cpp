@@ -372,5 +372,40 @@ TEST_F(RecordsServerTest, AConnectionLostToARestartIsMadeAgain)
     EXPECT_EQ(Sql("SELECT \"记录时间\" FROM \"数据记录\" ORDER BY \"序号\""), (std::vector<std::string>{"1", "3"}));
 }
 
+// verify-full with the lab's authority in ca_file (a path with a space and
+// a quote, as a lab may name it): connected; with another authority: refused.
+TEST(RecordsServerSsl, VerifyFullChecksTheServerAgainstTheCaFile)
+{
+    test::PostgresServer tls(test::PostgresOptions{.Fsync = false, .Ssl = true});
+    if (!tls.Ready()) GTEST_SKIP() << "no PostgreSQL server with TLS: " << tls.Reason();
+    const PostgresServer::Lab lab = tls.CreateLab();
+    ASSERT_FALSE(lab.Database.empty());
+    QTemporaryDir dir;
+    const fs::path root(dir.path().toStdString());
+    fs::copy_file(tls.CaCertificate(), root / "lab's ca.crt");
+    const test::CliRun other =
+        test::RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                          (root / "other.key").string(), "-out", (root / "other.crt").string(), "-days", "2", "-subj",
+                          "/CN=Another authority"});
+    ASSERT_EQ(other.ExitCode, 0) << other.Err;
+
+    RecordsSettings s = test::LabSettings(tls, lab, root, "W1");
+    s.SslMode = "verify-full";
+    s.CaFile = "lab's ca.crt";
+    const RecordsSettingsLoad good = CheckRecordsSettings(s);
+    ASSERT_TRUE(good.Ok) << good.Message;
+    RecordsServer server(good.Settings, good.Password);
+    const ServerOpen o = server.Open();
+    EXPECT_TRUE(o.Ok) << o.Message;
+
+    s.CaFile = "other.crt";
+    const RecordsSettingsLoad wrong = CheckRecordsSettings(s);
+    ASSERT_TRUE(wrong.Ok) << wrong.Message;
+    RecordsServer refused(wrong.Settings, wrong.Password);
+    const ServerOpen r = refused.Open();
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Message.find("加密连接（SSL）未能建立"), std::string::npos) << r.Message;
+}
+
 }  // namespace
 }  // namespace gl
