@@ -1,10 +1,10 @@
 // The records server, measured against a real PostgreSQL 15 on this machine
 // (started as the records tests start it, with durable commits): one data
-// record written through a workstation's destination (the local queue, the
-// server's transaction, the queue again) and by the server alone; and a
-// class of 30 workstations writing 20 records each at the same moment
-// (one thread a workstation), with the throughput and the worst latency of
-// a single record.
+// record written through a workstation's destination (a look at the local
+// queue, the server's transaction), by the server alone, and into the local
+// queue while the server cannot be reached; and a class of 30 workstations
+// writing 20 records each at the same moment (one thread a workstation),
+// with the throughput and the worst latency of a single record.
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +116,30 @@ void BM_OneRecordServerOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OneRecordServerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The server unreachable: the record goes into the local queue.
+void BM_OneRecordQueuedWhileTheServerIsDown(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    QTemporaryDir root;
+    gl::RecordsSettings s =
+        gl::test::LabSettings(Server(), Lab(), std::filesystem::path(root.path().toStdString()), "down");
+    s.Port = gl::test::FreeLoopbackPort();
+    gl::RecordsOptions options;
+    options.RetryInterval = std::chrono::hours(1);
+    gl::RecordsDestination d(gl::CheckRecordsSettings(s), options);
+    d.Flush();   // the failed connection at start
+    int i = 0;
+    for (auto _ : state) {
+        const gl::RecordWrite w = d.WriteDataRecord(Sample(i++));
+        if (!w.Ok || w.Place != gl::RecordPlace::Queue) {
+            state.SkipWithError(w.Message.c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneRecordQueuedWhileTheServerIsDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 30 workstations press "数据记录" 20 times each, all at once.
 void BM_ClassOf30Writing20Each(benchmark::State& state)
