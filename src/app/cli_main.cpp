@@ -3,6 +3,7 @@
 //   gensetlab-cli [--data-root DIR] run SCRIPT      SCRIPT a file, or - for standard input
 //   gensetlab-cli [--data-root DIR] accounts ...
 //   gensetlab-cli [--data-root DIR] wave export|info ...
+//   gensetlab-cli [--data-root DIR] records ...
 //   gensetlab-cli --help | --version
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 
 #include "app/cli_accounts.h"
 #include "app/cli_wave.h"
+#include "app/cli_records.h"
 #include "store/scenario_commands.h"
 #include "scenario/scenario_runner.h"
 
@@ -49,7 +51,7 @@ int UnknownCommand(const std::string& word)
 {
     const bool option = word.starts_with("-");
     const std::vector<std::string> known =
-        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts", "wave"};
+        option ? std::vector<std::string>{"--data-root", "--help", "--version"} : std::vector<std::string>{"run", "accounts", "wave", "records"};
     std::cerr << "gensetlab-cli: unknown " << (option ? "option " : "command ") << gl::QuotedWord(word)
               << gl::DidYouMean(word, known) << '\n';
     return Usage();
@@ -166,7 +168,7 @@ int main(int argc, char** argv)
         std::cout << "gensetlab-cli " << GENSETLAB_VERSION << '\n';
         return 0;
     }
-    if (args[0] != "accounts" && args[0] != "run" && args[0] != "wave") return UnknownCommand(args[0]);
+    if (args[0] != "accounts" && args[0] != "run" && args[0] != "wave" && args[0] != "records") return UnknownCommand(args[0]);
 
     if (options.DataRootGiven) {
         if (auto problem = DataRootProblem(options.DataRoot)) {
@@ -178,6 +180,8 @@ int main(int argc, char** argv)
         return gl::RunAccountsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
     if (args[0] == "wave")
         return gl::RunWaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), options, std::cout, std::cerr);
+    if (args[0] == "records")
+        return gl::RunRecordsCommand(std::vector<std::string>(args.begin() + 1, args.end()), options);
     if (args.size() != 2) return Usage();
     return RunScenario(args[1], options);
 }
