@@ -192,7 +192,9 @@ int RunSnapshot(const Options& o)
     p.ClockNow = gl::LocalClockNow();
     gl::FormatClockTexts(p.ClockNow);
 
-    const std::vector<gl::Snapshot> shots = gl::RenderDeviceSnapshots(p, PictureRoot(root));
+    std::vector<gl::Snapshot> shots = gl::RenderDeviceSnapshots(p, PictureRoot(root));
+    for (std::vector<gl::Snapshot> more : {gl::RenderDialogSnapshots(p), gl::RenderRecordSnapshots(p, root)})
+        for (gl::Snapshot& s : more) shots.push_back(std::move(s));
     const gl::SnapshotWrite written = gl::WriteSnapshots(shots, o.SnapshotFolder);
     if (!written.Ok) {
         Fail(written.Message);

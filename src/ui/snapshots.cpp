@@ -6,11 +6,17 @@
 #include <memory>
 
 #include "sim/screen_actions.h"
+#include "ui/about_dialog.h"
 #include "ui/excitation_window.h"
 #include "ui/governor_window.h"
+#include "ui/history_window.h"
 #include "ui/keypad_dialog.h"
+#include "ui/live_data_window.h"
+#include "ui/load_dialog.h"
 #include "ui/protection_window.h"
 #include "ui/synchronizer_window.h"
+#include "ui/system_power_dialog.h"
+#include "ui/wave_window.h"
 
 namespace gl {
 
@@ -67,6 +73,30 @@ std::vector<Snapshot> RenderDeviceSnapshots(Plant& p, const QString& dataRoot)
     pad.show();
     shots.push_back({QStringLiteral("keypad.png"), Picture(pad)});
     pad.hide();
+    return shots;
+}
+
+std::vector<Snapshot> RenderDialogSnapshots(Plant& p)
+{
+    std::vector<Snapshot> shots;
+    shots.push_back({QStringLiteral("load.png"), RenderLoadDialog(p)});
+    shots.push_back({QStringLiteral("system-voltage.png"), RenderSystemVoltageDialog(p)});
+    shots.push_back({QStringLiteral("about.png"), RenderAboutDialog()});
+    return shots;
+}
+
+std::vector<Snapshot> RenderRecordSnapshots(const Plant& p, const QString& dataRoot)
+{
+    std::vector<Snapshot> shots;
+    THistoryF history(dataRoot);
+    history.ReadBack();
+    shots.push_back({QStringLiteral("history.png"), history.Snapshot()});
+    TWaveDisp wave(dataRoot);
+    wave.OpenNewestRecord();
+    shots.push_back({QStringLiteral("wave.png"), wave.Snapshot()});
+    TViewData live(p);
+    live.Refresh();
+    shots.push_back({QStringLiteral("live-data.png"), live.Snapshot()});
     return shots;
 }
 

@@ -3,7 +3,8 @@
 // anything: what a teacher hands out as the lab at a given moment, and what
 // a developer looks at to see that nothing on the glass is clipped or
 // overlapping. One picture per page of the four device windows
-// ("governor-0.png" …) and one of the keypad ("keypad.png").
+// ("governor-0.png" …), one of the keypad ("keypad.png"), and one of each
+// dialog and record window.
 
 #include <QImage>
 #include <QString>
@@ -23,6 +24,15 @@ struct Snapshot {
 // Pictures are taken from dataRoot's "图形/". The page each device shows in
 // p is the same afterwards.
 std::vector<Snapshot> RenderDeviceSnapshots(Plant& p, const QString& dataRoot);
+
+// The desk's dialogs as they open over p: "load.png", "system-voltage.png",
+// "about.png".
+std::vector<Snapshot> RenderDialogSnapshots(Plant& p);
+
+// The record windows over the data root's records and p: "history.png"
+// (every stored data record read back), "wave.png" (the newest wave record
+// plotted, or the empty chart) and "live-data.png".
+std::vector<Snapshot> RenderRecordSnapshots(const Plant& p, const QString& dataRoot);
 
 struct SnapshotWrite {
     bool Ok = false;

@@ -32,6 +32,16 @@ std::vector<QString> ExpectedNames()
     return names;
 }
 
+// What the program writes: the device pages and the keypad, then the
+// dialogs and the record windows.
+std::vector<QString> ProgramNames()
+{
+    std::vector<QString> names = ExpectedNames();
+    for (const char* name : {"load.png", "system-voltage.png", "about.png", "history.png", "wave.png", "live-data.png"})
+        names.push_back(QLatin1String(name));
+    return names;
+}
+
 class Snapshots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,7 +149,7 @@ TEST(SnapshotProgram, AfterAScenarioEveryPictureShowsItsEndState)
     const ProgramRun r = Gensetlab({QStringLiteral("--snapshot"), out, QStringLiteral("--scenario"), script});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("GeneratorSpeed="))) << "the scenario prints as gensetlab-cli's";
-    for (const QString& name : ExpectedNames()) EXPECT_TRUE(QFile::exists(QDir(out).filePath(name))) << name.toStdString();
+    for (const QString& name : ProgramNames()) EXPECT_TRUE(QFile::exists(QDir(out).filePath(name))) << name.toStdString();
     // The main page drawn at the end state: the needle at the rated speed.
     const QImage governor(QDir(out).filePath(QStringLiteral("governor-0.png")));
     const NeedlePosition tip = NeedleTip(1500.0);
@@ -157,7 +167,7 @@ TEST(SnapshotProgram, WithoutAScenarioTheDataRootsStartIsShown)
     const QString out = dir.filePath(QStringLiteral("shots"));
     const ProgramRun r = Gensetlab({QStringLiteral("--snapshot"), out, QStringLiteral("--data-root"), root.path()});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), static_cast<qsizetype>(ExpectedNames().size()));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), static_cast<qsizetype>(ProgramNames().size()));
     const QImage governor(QDir(out).filePath(QStringLiteral("governor-0.png")));
     ASSERT_FALSE(governor.isNull());
     EXPECT_NE(governor.pixelColor(760, 218), QColor(12, 24, 36)) << "the page's background, not bare glass";
