@@ -9,7 +9,6 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <thread>
 #include <tuple>
 
 #include <QCoreApplication>
@@ -18,6 +17,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "store/installation.h"
 #include "store/records_queue.h"
@@ -128,7 +128,9 @@ struct RecordsDestination::Worker {
     // The worker thread's own.
     std::optional<RecordsServer> Server;
     std::optional<RecordsQueue> Queue;
-    std::thread Thread;
+    // A thread of Qt's own: the worker uses Qt SQL, and Qt keeps data for
+    // every thread it runs on that a std::thread would leave behind.
+    std::unique_ptr<QThread> Thread;
 
     Worker(RecordsSettingsLoad load, RecordsOptions options) : Load(std::move(load)), Options(options)
     {
@@ -136,7 +138,8 @@ struct RecordsDestination::Worker {
         if (Load.Settings.Driver == RecordsDriver::Postgresql && Options.ConnectAtStart)
             Tasks.push_back([this] { Connect(); });
         Tasks.push_front([this] { RefreshPending(); });
-        Thread = std::thread([this] { Loop(); });
+        Thread.reset(QThread::create([this] { Loop(); }));
+        Thread->start();
     }
 
     ~Worker()
@@ -146,7 +149,7 @@ struct RecordsDestination::Worker {
             Stopping = true;
         }
         Wake.notify_all();
-        if (Thread.joinable()) Thread.join();
+        Thread->wait();
     }
 
     bool UsesServer() const { return Load.Settings.Driver == RecordsDriver::Postgresql; }

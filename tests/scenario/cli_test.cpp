@@ -328,6 +328,9 @@ TEST_F(Cli, PermissionFailuresAreReportedAsSuch)
 // /dev/zero ends quickly with code 2 even under a tight memory limit.
 TEST_F(Cli, EndlessScriptsAreRefusedUnderAMemoryLimit)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's runtime reserves more address space than the limit this test sets";
+#endif
     const fs::path longLine = Scratch() / "long-line.scn";
     WriteFile(longLine, "print SimTickCount\n# " + std::string(70000, 'x') + "\nstep 1\n");
     struct Case {
