@@ -46,20 +46,20 @@ constexpr MeterKind L = MeterKind::Linear;
 constexpr MeterKind F = MeterKind::Frequency;
 
 const std::array<DeskMeterSpec, kDeskMeterCount> kMeters = {{
-    {"MeterUM", "原动机电枢电压", L, 0, 300, "图形/原动机电枢电压表.bmp", "V", ArmatureVoltage, ArmatureVoltageQ, 1},
-    {"MeterIM", "原动机电枢电流", L, 0, 10, "图形/原动机电枢电流表.bmp", "A", ArmatureCurrent, ArmatureCurrentQ, 2},
-    {"MeterUL", "发电机励磁电压", L, 0, 300, "图形/励磁电压表.bmp", "V", FieldVoltage, FieldVoltageQ, 1},
-    {"MeterIL", "发电机励磁电流", L, 0, 10, "图形/励磁电流表.bmp", "A", FieldCurrent, FieldCurrentQ, 2},
-    {"MeterUG", "机端电压", L, 0, 450, "图形/电压表.bmp", "V", TerminalVoltage, TerminalVoltageQ, 1},
-    {"MeterFG", "机端频率", F, 45, 55, "图形/频率表.bmp", "Hz", TerminalFrequency, TerminalFrequencyQ, 2},
-    {"MeterIGA", "定子电流A相", L, 0, 5, "图形/电流表.bmp", "A", StatorA, StatorAQ, 2},
-    {"MeterIGB", "定子电流B相", L, 0, 5, "图形/电流表.bmp", "A", StatorB, StatorBQ, 2},
-    {"MeterIGC", "定子电流C相", L, 0, 5, "图形/电流表.bmp", "A", StatorC, StatorCQ, 2},
-    {"MeterUA", "A母线电压", L, 0, 450, "图形/电压表.bmp", "V", BusLineVoltage, BusLineVoltageQ, 1},
-    {"MeterPA", "有功功率", L, 0, 4, "图形/有功表.bmp", "kW", Active, ActiveQ, 2},
-    {"MeterQA", "无功功率", L, -2.5, 2.5, "图形/无功表.bmp", "kvar", Reactive, ReactiveQ, 2},
-    {"MeterUB", "无穷大系统电压", L, 0, 450, "图形/电压表.bmp", "V", SystemVoltage, SystemVoltageQ, 1},
-    {"MeterFB", "无穷大系统频率", F, 45, 55, "图形/频率表.bmp", "Hz", SystemFrequency, SystemFrequencyQ, 2},
+    {"MeterUM", "原动机电枢电压", L, 0, 300, "图形/原动机电枢电压表.bmp", "V", 0, ArmatureVoltage, ArmatureVoltageQ, 1},
+    {"MeterIM", "原动机电枢电流", L, 0, 10, "图形/原动机电枢电流表.bmp", "A", 0, ArmatureCurrent, ArmatureCurrentQ, 2},
+    {"MeterUL", "发电机励磁电压", L, 0, 300, "图形/励磁电压表.bmp", "V", 0, FieldVoltage, FieldVoltageQ, 1},
+    {"MeterIL", "发电机励磁电流", L, 0, 10, "图形/励磁电流表.bmp", "A", 0, FieldCurrent, FieldCurrentQ, 2},
+    {"MeterUG", "机端电压", L, 0, 450, "图形/电压表.bmp", "V", 0, TerminalVoltage, TerminalVoltageQ, 1},
+    {"MeterFG", "机端频率", F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, TerminalFrequency, TerminalFrequencyQ, 2},
+    {"MeterIGA", "定子电流A相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorA, StatorAQ, 2},
+    {"MeterIGB", "定子电流B相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorB, StatorBQ, 2},
+    {"MeterIGC", "定子电流C相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorC, StatorCQ, 2},
+    {"MeterUA", "A母线电压", L, 0, 450, "图形/电压表.bmp", "V", 0, BusLineVoltage, BusLineVoltageQ, 1},
+    {"MeterPA", "有功功率", L, 0, 4, "图形/有功表.bmp", "kW", 0, Active, ActiveQ, 2},
+    {"MeterQA", "无功功率", L, -2.5, 2.5, "图形/无功表.bmp", "kvar", 0, Reactive, ReactiveQ, 2},
+    {"MeterUB", "无穷大系统电压", L, 0, 450, "图形/电压表.bmp", "V", 0, SystemVoltage, SystemVoltageQ, 1},
+    {"MeterFB", "无穷大系统频率", F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, SystemFrequency, SystemFrequencyQ, 2},
 }};
 
 // The needle's angle as the meters compute it: the span over 900 steps, a

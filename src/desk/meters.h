@@ -37,6 +37,9 @@ struct DeskMeterSpec {
     double Min, Max;         // scale ends, in the unit of the needle input
     const char* FaceFile;    // relative to the data root
     const char* Unit;        // printed on the face
+    // The face reads the needle input less this (the frequency faces are
+    // marked half a hertz on).
+    double FaceOffset;
     // What the needle is fed, and the quantity the value label under it
     // prints.
     double (*NeedleInput)(const Plant&);

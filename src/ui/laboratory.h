@@ -1,0 +1,67 @@
+#pragma once
+// The whole laboratory as the desktop program starts it: the plant, every
+// window created once in its order, the desk's timers wired to them, and the
+// message loop.
+
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/plant_state.h"
+#include "store/installation.h"
+
+class QApplication;
+class QWidget;
+
+namespace gl {
+
+class TMainForm;
+class TTSForm;
+
+struct LaboratoryOptions {
+    std::filesystem::path DataRoot;   // empty: the executable's folder
+    // Unlocks the desk and starts the simulation without a login: for a
+    // teacher's machine (and for looking at the program) until the login
+    // is there.
+    bool Start = false;
+};
+
+// The options the laboratory takes from the command line: "--start".
+// Arguments it does not know are left to the caller.
+LaboratoryOptions LaboratoryOptionsFrom(const QStringList& arguments);
+
+class Laboratory {
+public:
+    explicit Laboratory(const LaboratoryOptions& options);
+    ~Laboratory();
+    Laboratory(const Laboratory&) = delete;
+    Laboratory& operator=(const Laboratory&) = delete;
+
+    Plant& State() { return *plant_; }
+    const InstallationSettings& Installation() const { return installation_; }
+    // What went wrong while reading the installation and the settings.
+    const std::string& StartUpProblems() const { return problems_; }
+    TMainForm& MainForm() { return *main_; }
+    TTSForm& TSForm() { return *ts_; }
+
+    // Shows the main window; with the start option also unlocks the desk
+    // and starts the simulation.
+    void Show();
+
+private:
+    std::unique_ptr<Plant> plant_;
+    InstallationSettings installation_;
+    std::string problems_;
+    bool start_ = false;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TTSForm> ts_;
+    std::unique_ptr<QWidget> dataForm_;
+};
+
+// Runs the laboratory to its end: problems found at start are shown, the
+// main window is shown, the message loop runs until it closes. Returns the
+// program's exit status.
+int RunLaboratory(QApplication& app, const LaboratoryOptions& options);
+
+}  // namespace gl
