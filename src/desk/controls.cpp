@@ -87,6 +87,12 @@ std::optional<int> FindDeskEllipse(std::string_view name)
     return std::nullopt;
 }
 
+const char* EllipseMark(int i)
+{
+    static const char* const marks[kFaultEllipseCount] = {"投", "A", "B", "C", "N", "断"};
+    return i >= kPlacedEllipseCount && i < kDeskEllipseCount ? marks[i - kPlacedEllipseCount] : "";
+}
+
 DeskColour EllipseColour(const DeskState& d, int i)
 {
     if (i < kBreakerEllipseCount) return i % 2 == 0 ? d.CloseEllipse[i / 2] : d.TripEllipse[i / 2];

@@ -41,6 +41,10 @@ struct DeskEllipse {
 const std::array<DeskEllipse, kDeskEllipseCount>& DeskEllipses();
 std::optional<int> FindDeskEllipse(std::string_view name);
 
+// The letter a fault ellipse carries for the teacher who shows them ("A",
+// "N" ...); empty for every other ellipse.
+const char* EllipseMark(int i);
+
 // The colour the model holds for ellipse i.
 DeskColour EllipseColour(const DeskState& desk, int i);
 

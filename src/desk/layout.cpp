@@ -1,5 +1,7 @@
 #include "desk/layout.h"
 
+#include <algorithm>
+
 namespace gl {
 
 namespace {
@@ -41,10 +43,13 @@ DeskPlacement LayoutPanel(const DeskLayoutState& s, const DeskLabels& labels)
         const DeskEllipse& e = DeskEllipses()[i];
         out.Ellipses[i] = {Scaled(e.Left, sx), Scaled(e.Top, sy), Scaled(kEllipseSize, sx), Scaled(kEllipseSize, sy)};
     }
-    for (int i = 0; i < kDeskMeterCount; ++i) {
-        const int side = Scaled(kMeterSize, sx);
-        out.Meters[i] = {Scaled(23 + 95 * i, sx), Scaled(kMeterTop, sy), side, side};
-    }
+    // A meter is square: scaled by the smaller of the two factors, so it
+    // keeps clear of its caption and of the value label under it however
+    // the window is drawn out, and centred in the room its cell has across.
+    const int side = Scaled(kMeterSize, std::min(sx, sy));
+    const int spare = Scaled(kMeterSize, sx) - side;
+    for (int i = 0; i < kDeskMeterCount; ++i)
+        out.Meters[i] = {Scaled(23 + 95 * i, sx) + spare / 2, Scaled(kMeterTop, sy), side, side};
     return out;
 }
 

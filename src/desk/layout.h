@@ -1,8 +1,8 @@
 #pragma once
 // Where every control of the diagram sits at the diagram's present size: the
 // reference frame of 1350 x 610 scaled by width / 1350 and height / 610, each
-// result truncated toward zero. Meters stay square (both sides scaled with
-// the width); font sizes are not scaled.
+// result truncated toward zero. Meters stay square (scaled by the smaller
+// factor, centred in their cell); font sizes are not scaled.
 
 #include <array>
 

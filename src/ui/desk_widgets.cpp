@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <algorithm>
 
 namespace gl {
 
@@ -30,6 +31,19 @@ void EllipseControl::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0), 1));
     p.setBrush(colour_);
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (mark_.isEmpty()) return;
+    QFont f = font();
+    f.setPixelSize(std::max(8, height() * 11 / 20));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0));
+    p.drawText(rect(), Qt::AlignCenter, mark_);
+}
+
+void EllipseControl::SetMark(const QString& mark)
+{
+    mark_ = mark;
+    update();
 }
 
 void EllipseControl::mousePressEvent(QMouseEvent* e)

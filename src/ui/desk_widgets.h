@@ -20,6 +20,8 @@ public:
 
     void SetColour(const QColor& c);
     QColor Colour() const { return colour_; }
+    // A letter in the middle (the fault controls carry one).
+    void SetMark(const QString& mark);
 
     std::function<void()> MouseDown;
     std::function<void()> MouseUp;
@@ -33,6 +35,7 @@ protected:
 
 private:
     QColor colour_;
+    QString mark_;
 };
 
 // A stretched picture that opens something when clicked.

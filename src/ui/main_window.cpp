@@ -40,9 +40,11 @@ QColor ToQColor(DeskColour c)
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Below this the diagram stops shrinking with the window and scrolls.
-constexpr int kDiagramMinWidth = kLayoutReferenceWidth * 3 / 4;
-constexpr int kDiagramMinHeight = kLayoutReferenceHeight * 3 / 4;
+// The diagram grows with the window but never shrinks below the size it is
+// drawn at: its captions keep their font size, and below it they would run
+// into each other. A smaller window scrolls.
+constexpr int kDiagramMinWidth = kDiagramWidth;
+constexpr int kDiagramMinHeight = kDiagramHeight;
 
 constexpr int kStatusWidths[3] = {300, 150, 500};
 
@@ -266,6 +268,7 @@ void TMainForm::CreateDiagram()
         auto* c = new EllipseControl(diagram_);
         c->setObjectName(QString::fromLatin1(e.Name));
         c->setToolTip(QString::fromUtf8(e.Hint));
+        c->SetMark(QString::fromUtf8(EllipseMark(i)));
         c->MouseDown = [this, i] {
             EllipseMouseDown(p_, i);
             RecolourEllipses();

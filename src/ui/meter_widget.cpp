@@ -11,13 +11,14 @@ MeterWidget::MeterWidget(QImage face, QWidget* parent) : QWidget(parent), face_(
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);
     resize(face_.size());
-    ScaleFace();
-    canvas_ = scaledFace_;
+    EnsureScaled();
 }
 
-void MeterWidget::ScaleFace()
+void MeterWidget::EnsureScaled() const
 {
     const QSize size = this->size();
+    if (size == scaledFor_) return;
+    scaledFor_ = size;
     scale_ = face_.width() > 0 ? double(size.width()) / face_.width() : 1.0;
     if (size.isEmpty() || face_.isNull()) {
         scaledFace_ = QImage();
@@ -35,37 +36,48 @@ void MeterWidget::DrawNeedle(const METERDATA& m)
     endX_ = m.NeedleEndX;
     endY_ = m.NeedleEndY;
     hasNeedle_ = true;
-    // A hidden meter hears of its new size only when shown.
-    if (scaledFace_.size() != size()) ScaleFace();
-    Compose();
     ++drawings_;
     update();
 }
 
-void MeterWidget::Compose()
+QLineF MeterWidget::DrawnNeedle() const
 {
-    canvas_ = scaledFace_;
-    if (!hasNeedle_ || canvas_.isNull()) return;
-    // The needle is drawn between the face pixels its record names (each
-    // coordinate truncated), scaled with the face it belongs to.
+    EnsureScaled();
+    // Between the face pixels the needle's record names (each coordinate
+    // truncated), scaled with the face it belongs to.
     const auto at = [this](double v) { return static_cast<int>(v) * scale_; };
-    drawn_ = QLineF(at(startX_), at(startY_), at(endX_), at(endY_));
-    QPainter p(&canvas_);
+    return {at(startX_), at(startY_), at(endX_), at(endY_)};
+}
+
+void MeterWidget::Paint(QPainter& p) const
+{
+    p.drawImage(0, 0, scaledFace_);
+    if (!hasNeedle_) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, std::max(1.0, kNeedleWidth * scale_), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(drawn_);
+    p.drawLine(DrawnNeedle());
+}
+
+QImage MeterWidget::Canvas() const
+{
+    EnsureScaled();
+    if (scaledFace_.isNull()) return {};
+    QImage canvas = scaledFace_;
+    QPainter p(&canvas);
+    Paint(p);
+    return canvas;
 }
 
 void MeterWidget::resizeEvent(QResizeEvent*)
 {
-    ScaleFace();
-    Compose();
+    EnsureScaled();
 }
 
 void MeterWidget::paintEvent(QPaintEvent*)
 {
+    EnsureScaled();
     QPainter p(this);
-    p.drawImage(0, 0, canvas_);
+    Paint(p);
 }
 
 }  // namespace gl

@@ -115,11 +115,29 @@ TEST(DeskLayout, PlacesAreTruncatedAndMetersStaySquare)
     EXPECT_EQ(at.Ellipses[15].Height, 37);
     for (const DeskRect& m : at.Meters) {
         EXPECT_EQ(m.Width, 80);
-        EXPECT_EQ(m.Height, 80) << "meters scale with the width only";
+        EXPECT_EQ(m.Height, 80) << "meters scale with the smaller factor";
         EXPECT_EQ(m.Top, 39);
     }
     EXPECT_EQ(at.Pictures[3].Left, 1026);
     EXPECT_EQ(at.Pictures[3].Height, 255);
+}
+
+TEST(DeskLayout, AWideDiagramKeepsTheMetersSquareCentredAndClearOfTheirValues)
+{
+    auto p = std::make_unique<Plant>();
+    DeskLabels labels;
+    BuildDiagramLabels(labels, *p);
+    DeskLayoutState s;
+    ASSERT_TRUE(CheckLayoutSize(s, 2700, 610));
+    const DeskPlacement at = LayoutPanel(s, labels);
+    for (int i = 0; i < kDeskMeterCount; ++i) {
+        const DeskRect& m = at.Meters[i];
+        EXPECT_EQ(m.Width, 80);
+        EXPECT_EQ(m.Height, 80);
+        EXPECT_EQ(m.Left, 2 * (23 + 95 * i) + 40) << "centred in its 160 pixels";
+        EXPECT_LT(m.Top + m.Height, at.Values[i].Top) << "above its value label";
+        EXPECT_GT(m.Top, at.Captions[i].Top) << "below its caption";
+    }
 }
 
 }  // namespace

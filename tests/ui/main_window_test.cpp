@@ -337,11 +337,12 @@ protected:
         const double drawn = std::atan2(pivot.y() - line.p2().y(), pivot.x() - line.p2().x()) * 180 / M_PI;
         EXPECT_NEAR(drawn, degrees, 2.0);
         EXPECT_TRUE(QRectF(m->rect()).contains(line.p2()));
-        const QColor mid = m->Canvas().pixelColor(line.pointAt(0.6).toPoint());
+        const QImage canvas = m->Canvas();
+        const QColor mid = canvas.pixelColor(line.pointAt(0.6).toPoint());
         EXPECT_LT(mid.lightness(), 60) << "the needle is on the canvas";
         // The face is drawn at the same scale: its pivot cap is under the
         // needle's pivot.
-        EXPECT_LT(m->Canvas().pixelColor(pivot.toPoint()).lightness(), 100);
+        EXPECT_LT(canvas.pixelColor(pivot.toPoint()).lightness(), 100);
     }
 };
 
@@ -407,9 +408,10 @@ TEST_F(Desk, AFaceIsReadOnceAndKeptInMemory)
     Form().UpdateMeters(P());
     EXPECT_NE(ug->Canvas(), before);
     // Away from the needle the canvas is the face, pixel for pixel.
-    const QImage face = DrawMeterFace(DeskMeters()[MeterIndex("MeterUG")]).convertToFormat(ug->Canvas().format());
+    const QImage canvas = ug->Canvas();
+    const QImage face = DrawMeterFace(DeskMeters()[MeterIndex("MeterUG")]).convertToFormat(canvas.format());
     for (int y = 62; y < kMeterFaceSize; ++y)
-        for (int x = 40; x < kMeterFaceSize; ++x) ASSERT_EQ(ug->Canvas().pixel(x, y), face.pixel(x, y)) << x << "," << y;
+        for (int x = 40; x < kMeterFaceSize; ++x) ASSERT_EQ(canvas.pixel(x, y), face.pixel(x, y)) << x << "," << y;
     // A desk made without the files draws its own faces.
     TMainForm bare(P(), Form().Installation(), TMainForm::PlantSetup::AsItIs);
     EXPECT_FALSE(bare.Meter(0)->Canvas().isNull());
