@@ -13,7 +13,8 @@ EllipseControl::EllipseControl(QWidget* parent) : QWidget(parent)
     // A click on a control is the control's; the diagram's context menu
     // belongs to the bare diagram only.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    setAttribute(Qt::WA_Hover);
+    // Its hint shows whether the window is active or not.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void EllipseControl::SetColour(const QColor& c)

@@ -247,7 +247,6 @@ void TMainForm::CreateDiagram()
     diagram_ = new DiagramArea(Picture(kDeskDiagramFile, [] { return DrawDeskDiagram(); }));
     diagram_->setObjectName(QStringLiteral("Image1"));
     diagram_->setMinimumSize(kDiagramMinWidth, kDiagramMinHeight);
-    diagram_->setContextMenuPolicy(Qt::DefaultContextMenu);
     diagram_->Resized = [this] {
         if (CheckLayoutSize()) LayoutPanel();
     };
