@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 #include "core/format_value.h"
@@ -527,6 +530,20 @@ void TMainForm::ShowWaveWriteFailure(const WaveFileWrite& w)
     waveWarning_->show();
 }
 
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (fitted_) return;
+    fitted_ = true;
+    // Menus, toolbar and status bar take what the platform gives them: the
+    // window grows until the diagram fits at the size it is drawn.
+    layout()->activate();
+    const QSize room = scrollBox_->maximumViewportSize();
+    const QSize want = diagram_->minimumSize();
+    const QSize grow(std::max(0, want.width() - room.width()), std::max(0, want.height() - room.height()));
+    if (grow.width() > 0 || grow.height() > 0) resize(size() + grow);
+}
+
 void TMainForm::closeEvent(QCloseEvent* e)
 {
     if (windows_.CloseQuery && !windows_.CloseQuery()) {
@@ -553,6 +570,8 @@ QImage Render(TMainForm& form, const std::function<void()>& beforeGrab)
         form.show();
     }
     if (beforeGrab) beforeGrab();
+    // The layouts settle on posted events: let them, then draw.
+    QCoreApplication::sendPostedEvents();
     form.ShowPlantState();
     const QImage image = form.grab().toImage();
     if (!shown) {

@@ -150,6 +150,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void FormCreate(PlantSetup setup);
@@ -173,6 +174,7 @@ private:
     DeskLayoutState layout_;
     StatusBanner banner_;
     bool loggedIn_ = false;
+    bool fitted_ = false;            // the first show made room for the whole diagram
     bool downloadDone_ = false;      // DownloadDone: the account table is here
     bool downloadStarted_ = false;   // DownloadStarted
     uint64_t valueLabelWrites_ = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -512,6 +513,9 @@ TEST_F(Desk, AfterATypicalRunTheDeskPictureShowsTheEndState)
     TMainForm desk(*p, Form().Installation(), TMainForm::PlantSetup::AsItIs);
     const QImage image = RenderDesk(desk);
     EXPECT_EQ(p->SimTickCount, tick) << "drawing the desk leaves the plant alone";
+    EXPECT_EQ(desk.Diagram()->size(), QSize(kDiagramWidth, kDiagramHeight));
+    EXPECT_FALSE(desk.ScrollBox()->horizontalScrollBar()->isVisibleTo(&desk)) << "the whole diagram is in the picture";
+    EXPECT_FALSE(desk.ScrollBox()->verticalScrollBar()->isVisibleTo(&desk));
     EXPECT_EQ(p->GeneratorVoltage, voltage);
     auto colourOf = [&](const char* name) {
         QWidget* e = desk.Ellipse(name);
