@@ -23,6 +23,7 @@
 #include "core/format_value.h"
 #include "desk/actions.h"
 #include "scenario/scenario_runner.h"
+#include "store/data_records.h"
 #include "store/wave_file.h"
 #include "ui/artwork.h"
 #include "ui/artwork_desk.h"
@@ -477,6 +478,18 @@ TEST_F(Desk, TheGovernorsButtonAndPictureShowItsWindow)
     Click(Form().Picture(0));
     EXPECT_TRUE(ts.isVisible());
     ts.close();
+}
+
+TEST_F(Desk, TheRecordButtonAppendsOneDataRecordOfThePlantAsItIs)
+{
+    LogIn();
+    P().GeneratorSpeed = 1234.9;
+    Click(Form().findChild<QToolButton*>("SpeedButton10"));
+    Click(Form().findChild<QToolButton*>("SpeedButton10"));
+    const DataRecordRead read = ReadDataRecords(root_.Path());
+    ASSERT_TRUE(read.Ok) << read.Message;
+    ASSERT_EQ(read.Rows.size(), 2u);
+    EXPECT_EQ(read.Rows[1].GeneratorSpeed, 1234);
 }
 
 TEST_F(Desk, AOneQfCloseFromTheDeskWritesAWaveFile)
