@@ -161,8 +161,8 @@ BENCHMARK(BM_UpdateMetersAllMoving)->Arg(0)->Arg(1)->ArgName("painted")->Unit(be
 // twice it.
 void BM_NeedleRedraw(benchmark::State& state)
 {
-    const gl::DeskMeterSpec& spec = gl::DeskMeters()[4];
-    gl::MeterWidget meter(gl::DrawMeterFace(spec));
+    const gl::DeskMeterEntry& entry = gl::DeskMeters()[4];
+    gl::MeterWidget meter(gl::DrawMeterFace(entry));
     const int side = gl::kMeterFaceSize * static_cast<int>(state.range(0));
     meter.resize(side, side);
     meter.show();

@@ -45,7 +45,7 @@ double* SystemFrequencyQ(Plant& p) { return &p.SystemRatedFrequency; }
 constexpr MeterKind L = MeterKind::Linear;
 constexpr MeterKind F = MeterKind::Frequency;
 
-const std::array<DeskMeterSpec, kDeskMeterCount> kMeters = {{
+const std::array<DeskMeterEntry, kDeskMeterCount> kMeters = {{
     {"MeterUM", "原动机电枢电压", L, 0, 300, "图形/原动机电枢电压表.bmp", "V", 0, ArmatureVoltage, ArmatureVoltageQ, 1},
     {"MeterIM", "原动机电枢电流", L, 0, 10, "图形/原动机电枢电流表.bmp", "A", 0, ArmatureCurrent, ArmatureCurrentQ, 2},
     {"MeterUL", "发电机励磁电压", L, 0, 300, "图形/励磁电压表.bmp", "V", 0, FieldVoltage, FieldVoltageQ, 1},
@@ -84,12 +84,12 @@ bool BelowThreshold(const METERDATA& m, double v)
 
 }  // namespace
 
-const std::array<DeskMeterSpec, kDeskMeterCount>& DeskMeters() { return kMeters; }
+const std::array<DeskMeterEntry, kDeskMeterCount>& DeskMeters() { return kMeters; }
 
 void InitMeters(METERDISPLAY& meters)
 {
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterSpec& s = kMeters[i];
+        const DeskMeterEntry& s = kMeters[i];
         METERDATA& m = meters[i];
         m = METERDATA{};
         m.Max = s.Max;
@@ -122,7 +122,7 @@ uint32_t UpdateMeters(METERDISPLAY& meters, const Plant& p)
 {
     uint32_t moved = 0;
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterSpec& s = kMeters[i];
+        const DeskMeterEntry& s = kMeters[i];
         const double v = s.NeedleInput(p);
         const bool drawn = s.Kind == MeterKind::Linear ? MeterNeedle(meters[i], v) : MeterNeedleFrequency(meters[i], v);
         if (drawn) moved |= 1u << i;
@@ -130,13 +130,13 @@ uint32_t UpdateMeters(METERDISPLAY& meters, const Plant& p)
     return moved;
 }
 
-double NeedleAngle(const DeskMeterSpec& spec, double v)
+double NeedleAngle(const DeskMeterEntry& entry, double v)
 {
     METERDATA m;
-    m.Min = spec.Min;
-    m.Max = spec.Max;
-    m.RangePerStep = (spec.Max - spec.Min) / 900;
-    if (spec.Kind == MeterKind::Frequency && v < spec.Min) return 0.0;
+    m.Min = entry.Min;
+    m.Max = entry.Max;
+    m.RangePerStep = (entry.Max - entry.Min) / 900;
+    if (entry.Kind == MeterKind::Frequency && v < entry.Min) return 0.0;
     return Theta(m, v);
 }
 

@@ -30,7 +30,7 @@ enum class MeterKind {
 };
 
 // One row of the meter table.
-struct DeskMeterSpec {
+struct DeskMeterEntry {
     const char* Name;        // "MeterUM": the meter control
     const char* Caption;     // its title on the diagram
     MeterKind Kind;
@@ -48,7 +48,7 @@ struct DeskMeterSpec {
 };
 
 // The table, in the order of the meter controls (left to right).
-const std::array<DeskMeterSpec, kDeskMeterCount>& DeskMeters();
+const std::array<DeskMeterEntry, kDeskMeterCount>& DeskMeters();
 
 // The meters' drawing records (the needle last drawn, in face pixels), in
 // table order.
@@ -72,7 +72,7 @@ uint32_t UpdateMeters(METERDISPLAY& meters, const Plant& p);
 
 // Angle of the needle for input v, radians from 9 o'clock, clockwise; what
 // the needle step computes (and the face is marked by).
-double NeedleAngle(const DeskMeterSpec& spec, double v);
+double NeedleAngle(const DeskMeterEntry& entry, double v);
 
 // A point of the needle's dial at angle theta and radius r, face pixels.
 struct FacePoint {

@@ -37,7 +37,7 @@ struct FaceMarks {
     double Minor, Major, Numbers;
 };
 
-FaceMarks MarksFor(const DeskMeterSpec& m)
+FaceMarks MarksFor(const DeskMeterEntry& m)
 {
     const double span = m.Max - m.Min;
     if (m.Kind == MeterKind::Frequency) return {1.0, 5.0, 5.0};
@@ -316,7 +316,7 @@ void DrawCabinet(QPainter& p, int device)
 
 }  // namespace
 
-QImage DrawMeterFace(const DeskMeterSpec& m)
+QImage DrawMeterFace(const DeskMeterEntry& m)
 {
     QImage img(kMeterFaceSize, kMeterFaceSize, QImage::Format_RGB32);
     img.fill(QColor(250, 248, 240));
@@ -417,7 +417,7 @@ std::vector<ArtworkFile> DrawDeskArtwork()
     files.push_back({kDeskDiagramFile, DrawDeskDiagram()});
     for (int i = 0; i < kDevicePictureCount; ++i) files.push_back({DevicePictures()[i].File, DrawDeviceCabinet(i)});
     std::set<std::string> faces;
-    for (const DeskMeterSpec& m : DeskMeters())
+    for (const DeskMeterEntry& m : DeskMeters())
         if (faces.insert(m.FaceFile).second) files.push_back({m.FaceFile, DrawMeterFace(m)});
     return files;
 }

@@ -22,7 +22,7 @@ struct DeskPalette {
     static QColor Signal() { return {40, 90, 170}; }
 };
 
-QImage DrawMeterFace(const DeskMeterSpec& meter);
+QImage DrawMeterFace(const DeskMeterEntry& meter);
 QImage DrawDeskDiagram();
 // device 0 .. 3: governor, excitation, synchronizer, protection.
 QImage DrawDeviceCabinet(int device);

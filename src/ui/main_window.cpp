@@ -300,12 +300,12 @@ void TMainForm::CreateDiagram()
 
     std::map<std::string, QImage> faces;
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterSpec& spec = DeskMeters()[i];
-        auto found = faces.find(spec.FaceFile);
+        const DeskMeterEntry& entry = DeskMeters()[i];
+        auto found = faces.find(entry.FaceFile);
         if (found == faces.end())
-            found = faces.emplace(spec.FaceFile, Picture(spec.FaceFile, [&spec] { return DrawMeterFace(spec); })).first;
+            found = faces.emplace(entry.FaceFile, Picture(entry.FaceFile, [&entry] { return DrawMeterFace(entry); })).first;
         auto* m = new MeterWidget(found->second, diagram_);
-        m->setObjectName(QString::fromLatin1(spec.Name));
+        m->setObjectName(QString::fromLatin1(entry.Name));
         meterWidgets_[i] = m;
     }
 }

@@ -105,7 +105,7 @@ TEST_F(DeskMeter, FrequencyAtRestSitsAtTheLeftStopLikeAZeroCurrent)
 TEST_F(DeskMeter, EveryNeedleRunsFromTheInnerToTheOuterRadiusClockwiseAcrossItsScale)
 {
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterSpec& s = DeskMeters()[i];
+        const DeskMeterEntry& s = DeskMeters()[i];
         double lastDegrees = -1.0;
         for (int k = 0; k <= 20; ++k) {
             const double v = s.Min + (s.Max - s.Min) * k / 20.0;

@@ -401,7 +401,7 @@ TEST_F(Desk, ANeedleMovesOnlyForATenthOfAPercentAndNeverOffItsScale)
 TEST_F(Desk, AFaceIsReadOnceAndKeptInMemory)
 {
     // Remove every face: meters keep drawing from what they hold.
-    for (const DeskMeterSpec& s : DeskMeters()) fs::remove(root_.Path() / s.FaceFile);
+    for (const DeskMeterEntry& s : DeskMeters()) fs::remove(root_.Path() / s.FaceFile);
     P().GeneratorVoltage = 300.0;
     Form().UpdateMeters(P());
     MeterWidget* ug = Form().Meter(MeterIndex("MeterUG"));
