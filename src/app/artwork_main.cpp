@@ -1,5 +1,6 @@
 // gensetlab-artwork: draws every bitmap the device screens load (page
-// backgrounds, plate and lamp pictures) into <data-root>/图形/, from the
+// backgrounds, plate and lamp pictures) and the operator desk's pictures
+// (diagram, device cabinets, meter faces) into <data-root>/图形/, from the
 // screens' own tables. The build runs it into the program's folder; a lab
 // may put its own pictures of the same names into an installation instead.
 
@@ -10,6 +11,7 @@
 #include "sim/factory_settings.h"
 #include "core/plant_state.h"
 #include "ui/artwork.h"
+#include "ui/artwork_desk.h"
 #include "ui/artwork_screens.h"
 #include "ui/fonts.h"
 
@@ -25,7 +27,9 @@ int main(int argc, char** argv)
 
     auto plant = std::make_unique<gl::Plant>();
     gl::ApplyFactorySettings(*plant);
-    const std::vector<gl::ArtworkFile> files = gl::DrawScreenArtwork(gl::LaboratoryArtworkScreens(*plant));
+    std::vector<gl::ArtworkFile> files = gl::DrawScreenArtwork(gl::LaboratoryArtworkScreens(*plant));
+    // The operator desk's diagram, device cabinets and meter faces.
+    for (gl::ArtworkFile& f : gl::DrawDeskArtwork()) files.push_back(std::move(f));
     QString error;
     if (!gl::WriteArtwork(files, QString::fromLocal8Bit(argv[1]), &error)) {
         std::fprintf(stderr, "gensetlab-artwork: %s\n", error.toLocal8Bit().constData());

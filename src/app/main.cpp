@@ -1,13 +1,12 @@
-// GensetLab, the laboratory's desktop program.
-//   gensetlab [--data-root DIR]
+// GensetLab, the laboratory's desktop program: the operator desk and every
+// window of the laboratory over one plant (ui/laboratory.h).
+//   gensetlab [--data-root DIR] [--start]
 //   gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]
 //   gensetlab --help
-// For now it opens the speed governor's screen over a plant started from the
-// settings stores (the factory settings on a first start), with the
-// simulation and the display running, and a small strip "操作台" standing in
-// for the operator desk that opens the four device windows. With --snapshot
-// it shows nothing: it renders every device window and page into PNG files
-// (after running a scenario, when one is named) and ends.
+// --start unlocks the desk and starts the simulation without a login (a
+// teacher's start). With --snapshot it shows nothing: it renders every
+// window and page into PNG files (after running a scenario, when one is
+// named) and ends.
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +39,8 @@
 #include "ui/excitation_window.h"
 #include "ui/fonts.h"
 #include "ui/governor_window.h"
+#include "ui/laboratory.h"
+#include "ui/main_window.h"
 #include "ui/local_clock.h"
 #include "ui/protection_window.h"
 #include "ui/single_instance.h"
@@ -50,11 +51,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gensetlab [--data-root DIR]\n"
+    "usage: gensetlab [--data-root DIR] [--start]\n"
     "       gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]\n"
     "       gensetlab --help\n";
 
 struct Options {
+    bool Start = false;      // the desk unlocked and the simulation running, without a login
     bool Snapshot = false;
     QString SnapshotFolder;
     std::optional<QString> DataRoot;
@@ -74,7 +76,9 @@ std::optional<Options> ParseOptions(const QStringList& args, QString& problem)
             }
             return args[++i];
         };
-        if (a == QLatin1String("--snapshot")) {
+        if (a == QLatin1String("--start")) {
+            o.Start = true;
+        } else if (a == QLatin1String("--snapshot")) {
             const auto v = value("--snapshot");
             if (!v) return std::nullopt;
             o.Snapshot = true;
@@ -120,16 +124,6 @@ std::optional<QString> DataRootProblem(const QString& root)
     if (!info.isDir()) return QStringLiteral("--data-root 指定的不是文件夹：%1").arg(root);
     if (!info.isReadable() || !info.isExecutable()) return QStringLiteral("无法访问 --data-root 指定的文件夹 %1").arg(root);
     return std::nullopt;
-}
-
-// Where the device screens' pictures come from: the data root's "图形/" when
-// it holds pictures, else the program's own folder, where the build draws
-// them (a fresh data root gets an empty "图形/" at the first start).
-QString PictureRoot(const QString& dataRoot)
-{
-    const QDir pictures(dataRoot + QStringLiteral("/图形"));
-    if (!pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) return dataRoot;
-    return gl::DefaultDataRoot();
 }
 
 // The plant as the program starts: the four devices' settings from their
@@ -192,7 +186,8 @@ int RunSnapshot(const Options& o)
     p.ClockNow = gl::LocalClockNow();
     gl::FormatClockTexts(p.ClockNow);
 
-    std::vector<gl::Snapshot> shots = gl::RenderDeviceSnapshots(p, PictureRoot(root));
+    std::vector<gl::Snapshot> shots = gl::RenderDeviceSnapshots(p, gl::PictureRoot(root));
+    shots.push_back({QStringLiteral("desk.png"), gl::RenderDeskSnapshot(p, gl::LoadInstallation(root.toStdString()).Settings)});
     for (std::vector<gl::Snapshot> more : {gl::RenderDialogSnapshots(p), gl::RenderRecordSnapshots(p, root)})
         for (gl::Snapshot& s : more) shots.push_back(std::move(s));
     const gl::SnapshotWrite written = gl::WriteSnapshots(shots, o.SnapshotFolder);
@@ -203,58 +198,6 @@ int RunSnapshot(const Options& o)
     std::cout << "gensetlab: " << written.Written << " snapshots in " << o.SnapshotFolder.toStdString() << '\n';
     return 0;
 }
-
-// Until the operator desk exists, a small strip stands in for it: the three
-// devices' start toggles, and the keys that open the four device windows.
-class InterimDesk : public QWidget {
-public:
-    InterimDesk(gl::Plant& p, const std::vector<std::pair<QString, QWidget*>>& windows) : p_(p)
-    {
-        setWindowTitle(QStringLiteral("操作台"));
-        auto* layout = new QHBoxLayout(this);
-        AddToggle(layout, QStringLiteral("调速启动"), gl::ToggleGovernorStart, [](const gl::Plant& q) { return q.TsRun.Running == 1; });
-        AddToggle(layout, QStringLiteral("励磁启动"), gl::ToggleExcitationStart, [](const gl::Plant& q) { return q.LcRun.Running == 1; });
-        AddToggle(layout, QStringLiteral("同期启动"), gl::ToggleSynchronizerStart, [](const gl::Plant& q) { return q.TqRun.Running == 1; });
-        layout->addSpacing(16);
-        for (const auto& [name, window] : windows) {
-            auto* open = new QPushButton(name, this);
-            layout->addWidget(open);
-            QWidget* w = window;
-            connect(open, &QPushButton::clicked, w, [w] {
-                w->show();
-                w->raise();
-                w->activateWindow();
-            });
-        }
-    }
-
-    // The toggles show whether their device runs, whoever started it.
-    void Follow()
-    {
-        for (const Toggle& t : toggles_) t.Button->setChecked(t.Running(p_));
-    }
-
-private:
-    struct Toggle {
-        QPushButton* Button;
-        bool (*Running)(const gl::Plant&);
-    };
-
-    void AddToggle(QHBoxLayout* layout, const QString& name, void (*toggle)(gl::Plant&), bool (*running)(const gl::Plant&))
-    {
-        auto* b = new QPushButton(name, this);
-        b->setCheckable(true);
-        layout->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, toggle] {
-            toggle(p_);
-            Follow();
-        });
-        toggles_.push_back({b, running});
-    }
-
-    gl::Plant& p_;
-    std::vector<Toggle> toggles_;
-};
 
 }  // namespace
 
@@ -287,65 +230,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    auto warn = [](const QString& m) { QMessageBox::warning(nullptr, QStringLiteral("告警信息"), m); };
-
-    // Plant is large and lives for the whole run.
-    auto plant = std::make_unique<gl::Plant>();
-    gl::Plant& p = *plant;
-    // As the desk's creation will: the installation's folders, then the four
-    // devices' settings, then the start-up. One program per data root, held
-    // until the program ends, before any store is touched.
+    // One program per data root, held until the program ends, before any
+    // store is touched.
     const gl::DataRootLock instance(root.toStdString());
     if (!instance.Held()) return gl::ReportDataRootTaken(instance);
-    const gl::InstallationLoad installation = gl::LoadInstallation(root.toStdString());
-    if (!installation.Ok) warn(QString::fromStdString(installation.Message));
-    StartPlant(p, root, warn);
-    gl::DisplayTick(p, gl::LocalClockNow());
 
-    // The windows are made in the program's order and live for the whole run.
-    const QString pictures = PictureRoot(root);
-    gl::TTSForm tsForm(p, pictures);
-    gl::TLCForm lcForm(p, pictures);
-    gl::TTQForm tqForm(p, pictures);
-    gl::TBHForm bhForm(p, pictures);
-    tsForm.show();
-
-    InterimDesk desk(p, {{QStringLiteral("调速装置"), &tsForm},
-                         {QStringLiteral("励磁装置"), &lcForm},
-                         {QStringLiteral("同期装置"), &tqForm},
-                         {QStringLiteral("保护装置"), &bhForm}});
-    desk.Follow();
-    desk.move(tsForm.x(), tsForm.y() + tsForm.frameGeometry().height() + 10);
-    desk.show();
-
-    // Every 1QF close leaves a wave record in 录波数据/; a failed write is
-    // shown, in one window that the next failure reuses.
-    QMessageBox waveWarning(QMessageBox::Warning, QStringLiteral("告警信息"), QString());
-    waveWarning.setModal(false);
-    gl::WaveFileStepServices services(root.toStdString(), [&waveWarning](const gl::WaveFileWrite& w) {
-        if (w.Ok) return;
-        waveWarning.setText(QStringLiteral("录波数据未写入：") + QString::fromStdString(w.Message));
-        waveWarning.show();
-    });
-
-    QTimer timer1;  // simulation step
-    timer1.setInterval(gl::TimerIntervalMs(1));
-    QObject::connect(&timer1, &QTimer::timeout, [&p, &services] { gl::RunStep(p, services); });
-
-    // Display tick: the governor's, the regulator's and the synchronizer's
-    // screens first (the relay's refreshes itself), then the clock they
-    // print next time.
-    QTimer timer2;
-    timer2.setInterval(100);
-    QObject::connect(&timer2, &QTimer::timeout, [&] {
-        tsForm.RefreshScreen();
-        lcForm.RefreshScreen();
-        tqForm.RefreshScreen();
-        gl::DisplayTick(p, gl::LocalClockNow());
-        desk.Follow();
-    });
-
-    timer1.start();
-    timer2.start();
-    return app.exec();
+    gl::LaboratoryOptions lab;
+    lab.DataRoot = root.toStdString();
+    lab.Start = options->Start;
+    return gl::RunLaboratory(app, lab);
 }

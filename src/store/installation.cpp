@@ -237,6 +237,7 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.TutorialUrl = IniText(ini, "help/tutorial_url", "");
                 s.Banner = IniText(ini, "desk/banner", kDefaultBanner);
                 s.Caption = IniText(ini, "desk/caption", kDefaultCaption);
+                s.FaultControls = IniText(ini, "desk/fault_controls", "0") == "1";
                 if (ini.contains(QStringLiteral("accounts/password")))
                     problems.push_back(file.string() +
                                        "：[accounts] 中的 password 不会被读取；请把密码保存在 credentials_file "

@@ -15,6 +15,7 @@
 //               tutorial_url      tutorial web page
 //   [desk]      banner            scrolling status-bar text
 //               caption           main window caption
+//               fault_controls    1 shows the desk's fault-injection controls
 //   [records]   (reserved)
 
 #include <filesystem>
@@ -66,6 +67,7 @@ struct InstallationSettings {
     // [desk]
     std::string Banner = kDefaultBanner;       // status-bar banner text
     std::string Caption = kDefaultCaption;     // main window caption
+    bool FaultControls = false;                // the desk shows its fault-injection controls
 };
 
 // Ok, or what is wrong, one problem a line.

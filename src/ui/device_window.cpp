@@ -1,5 +1,7 @@
 #include "ui/device_window.h"
 
+#include <QDir>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPalette>
@@ -48,6 +50,13 @@ ScreenHooks DeviceHooks(Plant& p, Device d)
 QString DefaultDataRoot()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString PictureRoot(const QString& dataRoot)
+{
+    const QDir pictures(dataRoot + QStringLiteral("/图形"));
+    if (!pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) return dataRoot;
+    return DefaultDataRoot();
 }
 
 }  // namespace gl

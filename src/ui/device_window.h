@@ -40,4 +40,10 @@ ScreenHooks DeviceHooks(Plant& p, Device d);
 // executable's folder.
 QString DefaultDataRoot();
 
+// Where the device screens' and the desk's pictures come from: the data
+// root's "图形/" when it holds pictures, else the program's own folder, where
+// the build draws them (a fresh data root gets an empty "图形/" at the first
+// start).
+QString PictureRoot(const QString& dataRoot);
+
 }  // namespace gl

@@ -1,0 +1,606 @@
+#include "ui/main_window.h"
+
+#include "ui/about_dialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <map>
+
+#include "core/format_value.h"
+#include "sim/factory_settings.h"
+#include "sim/simulation.h"
+#include "store/data_records.h"
+#include "store/settings_store.h"
+#include "ui/artwork_desk.h"
+#include "ui/desk_widgets.h"
+#include "ui/fonts.h"
+#include "ui/local_clock.h"
+#include "ui/meter_widget.h"
+
+namespace gl {
+
+namespace {
+
+QColor ToQColor(DeskColour c)
+{
+    const DeskRgb rgb = ColourRgb(c);
+    return {rgb.R, rgb.G, rgb.B};
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The diagram grows with the window but never shrinks below the size it is
+// drawn at: its captions keep their font size, and below it they would run
+// into each other. A smaller window scrolls.
+constexpr int kDiagramMinWidth = kDiagramWidth;
+constexpr int kDiagramMinHeight = kDiagramHeight;
+
+constexpr int kStatusWidths[3] = {300, 150, 500};
+
+void ShowWindow(QWidget* w)
+{
+    if (!w) return;
+    if (w->isMinimized()) w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace
+
+DeskStepServices::DeskStepServices(TMainForm& form, std::filesystem::path root, WriteObserver observer)
+    : WaveFileStepServices(std::move(root), std::move(observer)), form_(form)
+{
+}
+
+void DeskStepServices::UpdateMeters(const Plant& p) { form_.UpdateMeters(p); }
+
+TMainForm::TMainForm(Plant& p, InstallationSettings installation, PlantSetup setup, QWidget* parent)
+    : QMainWindow(parent),
+      p_(p),
+      installation_(std::move(installation)),
+      root_(installation_.DataRoot),
+      banner_(installation_.Banner)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(Q(installation_.Caption));
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer2_.setObjectName(QStringLiteral("Timer2"));
+    timer3_.setObjectName(QStringLiteral("Timer3"));
+    timer1_.setInterval(TimerIntervalMs(1));
+    timer2_.setInterval(100);
+    timer3_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    connect(&timer3_, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+    services_ = std::make_unique<DeskStepServices>(*this, root_,
+                                                   [this](const WaveFileWrite& w) { ShowWaveWriteFailure(w); });
+
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    CreateDiagram();
+    FormCreate(setup);
+
+    const int chrome = menuBar()->sizeHint().height() + findChild<QToolBar*>()->sizeHint().height() +
+                       statusBar()->sizeHint().height();
+    resize(kDiagramWidth, kDiagramHeight + chrome);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(PlantSetup setup)
+{
+    // 1. The two label lists are captionLabels_ and valueLabels_, filled below.
+    // 2. The tables of captions and value labels.
+    BuildDiagramLabels(labels_, p_);
+    if (setup == PlantSetup::LoadStores) {
+        // 3. The four devices' settings (a missing store is made with the
+        // factory settings, a damaged one leaves its device on them).
+        ApplyFactorySettings(p_);
+        const SettingsStoreResult settings = LoadAllSettings(p_, root_);
+        if (!settings.Ok()) startUpProblems_ = settings.Message();
+        // 4, 6, 8. Network constants and tables, the fault window's length,
+        // the generator's angle, the dialogs' start values.
+        StartUp(p_);
+    }
+    // 5. The meters.
+    InitMeters(meters_);
+    // 7. Qt paints every widget double-buffered.
+    // 9. The labels on the diagram, and everything placed.
+    CreateDiagramLabels();
+    LayoutPanel();
+    // 10. The reference size and scales the layout starts from.
+    layout_ = DeskLayoutState{};
+    // 11.
+    timer3_.start();
+    // 12.
+    SetStatusText(1, QStringLiteral("软件未登陆"));
+    // 13.
+    downloadDone_ = false;
+    downloadStarted_ = false;
+    // 14. The account download shows the login item.
+    MenuAction("N5")->setVisible(false);
+    // 15. Nobody is logged in yet.
+    SetControlsEnabled();
+}
+
+void TMainForm::BuildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QMenu* accounts = menuBar()->addMenu(QStringLiteral("软件登录"));
+    connect(add(accounts, "N7", QStringLiteral("下载数据")), &QAction::triggered, this, [this] {
+        if (windows_.DownloadAccounts) windows_.DownloadAccounts();
+    });
+    connect(add(accounts, "N5", QStringLiteral("软件登录")), &QAction::triggered, this, [this] {
+        if (windows_.Login) windows_.Login();
+        SetControlsEnabled();
+    });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    // Both opened by the desktop shell; a missing document says nothing.
+    connect(add(help, "Help", QStringLiteral("帮助文件")), &QAction::triggered, this,
+            [this] { OpenHelpDocument(installation_); });
+    connect(add(help, "About", QStringLiteral("关于...")), &QAction::triggered, this,
+            [this] { ShowWindow(windows_.AboutSoftware); });
+    connect(add(help, "N1", QStringLiteral("视频网站")), &QAction::triggered, this,
+            [this] { OpenTutorialPage(installation_); });
+}
+
+void TMainForm::BuildToolbar()
+{
+    auto* bar = new QToolBar(QStringLiteral("工具栏"), this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    QFont font = DeviceFont("楷体", 10);
+    font.setPixelSize(13);
+    for (const DeskToolItem& item : DeskToolbar()) {
+        if (item.Target == DeskTarget::Separator) {
+            bar->addSeparator();
+            continue;
+        }
+        if (item.Target == DeskTarget::TimeScale) {
+            trackBar_ = new QSlider(Qt::Horizontal, bar);
+            trackBar_->setObjectName(QString::fromLatin1(item.Name));
+            trackBar_->setRange(1, 10);
+            trackBar_->setSingleStep(1);
+            trackBar_->setPageStep(1);
+            trackBar_->setValue(1);
+            trackBar_->setTickPosition(QSlider::TicksBelow);
+            trackBar_->setTickInterval(1);
+            trackBar_->setFixedWidth(item.Width);
+            trackBar_->setToolTip(QString::fromUtf8(item.Caption));
+            connect(trackBar_, &QSlider::valueChanged, this, &TMainForm::TrackBar1Change);
+            bar->addWidget(trackBar_);
+            toolButtons_.push_back(trackBar_);
+            continue;
+        }
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(item.Name));
+        b->setText(QString::fromUtf8(item.Caption));
+        b->setFont(font);
+        b->setFixedSize(item.Width, 30);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        const DeskTarget target = item.Target;
+        connect(b, &QToolButton::clicked, this, [this, target] { Open(target); });
+        bar->addWidget(b);
+        toolButtons_.push_back(b);
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void TMainForm::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(kStatusWidths[i]);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        bar->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+QImage TMainForm::Picture(const std::string& name, const std::function<QImage()>& ourOwn)
+{
+    // A lab's own picture of the same name wins; without one the desk draws
+    // its own, so a missing file never leaves a hole.
+    QImage img(Q((root_ / name).string()));
+    return img.isNull() ? ourOwn() : img;
+}
+
+void TMainForm::CreateDiagram()
+{
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setFrameShape(QFrame::NoFrame);
+    scrollBox_->setWidgetResizable(true);
+    QPalette pal = scrollBox_->palette();
+    pal.setColor(QPalette::Window, DeskPalette::MoneyGreen());
+    scrollBox_->setPalette(pal);
+    scrollBox_->setBackgroundRole(QPalette::Window);
+
+    diagram_ = new DiagramArea(Picture(kDeskDiagramFile, [] { return DrawDeskDiagram(); }));
+    diagram_->setObjectName(QStringLiteral("Image1"));
+    diagram_->setMinimumSize(kDiagramMinWidth, kDiagramMinHeight);
+    diagram_->Resized = [this] {
+        if (CheckLayoutSize()) LayoutPanel();
+    };
+    // The diagram's context menu; neither item does anything yet.
+    diagram_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(diagram_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(diagram_);
+        QMenu* record = menu.addMenu(QStringLiteral("记录数据"));
+        record->addAction(QString());
+        menu.addAction(QStringLiteral("录波设置"));
+        menu.exec(diagram_->mapToGlobal(at));
+    });
+    scrollBox_->setWidget(diagram_);
+    setCentralWidget(scrollBox_);
+
+    for (int i = 0; i < kDeskEllipseCount; ++i) {
+        const DeskEllipse& e = DeskEllipses()[i];
+        auto* c = new EllipseControl(diagram_);
+        c->setObjectName(QString::fromLatin1(e.Name));
+        c->setToolTip(QString::fromUtf8(e.Hint));
+        c->SetMark(QString::fromUtf8(EllipseMark(i)));
+        c->MouseDown = [this, i] {
+            EllipseMouseDown(p_, i);
+            RecolourEllipses();
+        };
+        c->MouseUp = [this, i] {
+            EllipseMouseUp(p_, i);
+            RecolourEllipses();
+        };
+        if (EllipseTracksMovement(i)) {
+            c->setMouseTracking(true);
+            c->MouseMove = [this, i] { EllipseMouseMove(p_, i); };
+        }
+        c->setGeometry(e.Left, e.Top, kEllipseSize, kEllipseSize);
+        c->setVisible(!e.Fault || installation_.FaultControls);
+        ellipses_[i] = c;
+    }
+    RecolourEllipses();
+
+    for (int i = 0; i < kDevicePictureCount; ++i) {
+        const DeskPicture& d = DevicePictures()[i];
+        auto* w = new DevicePicture(Picture(d.File, [i] { return DrawDeviceCabinet(i); }), diagram_);
+        w->setObjectName(QString::fromLatin1(d.Name));
+        const DeskTarget target = d.Target;
+        w->Clicked = [this, target] { Open(target); };
+        pictures_[i] = w;
+    }
+
+    std::map<std::string, QImage> faces;
+    for (int i = 0; i < kDeskMeterCount; ++i) {
+        const DeskMeterEntry& entry = DeskMeters()[i];
+        auto found = faces.find(entry.FaceFile);
+        if (found == faces.end())
+            found = faces.emplace(entry.FaceFile, Picture(entry.FaceFile, [&entry] { return DrawMeterFace(entry); })).first;
+        auto* m = new MeterWidget(found->second, diagram_);
+        m->setObjectName(QString::fromLatin1(entry.Name));
+        meterWidgets_[i] = m;
+    }
+}
+
+void TMainForm::CreateDiagramLabels()
+{
+    for (int i = 0; i < kDeskCaptionCount; ++i) {
+        const WORDSDATA& w = labels_.Words[i];
+        auto* l = new QLabel(Q(w.Text), diagram_);
+        l->setFont(DeviceFont(w.FontName, w.FontSize));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(w.Color & 0xFF, (w.Color >> 8) & 0xFF, (w.Color >> 16) & 0xFF));
+        l->setPalette(pal);
+        l->setContextMenuPolicy(Qt::PreventContextMenu);
+        l->adjustSize();
+        captionLabels_[i] = l;
+    }
+    for (int i = 0; i < kDeskValueLabelCount; ++i) {
+        const VALUEDATA& v = labels_.Values[i];
+        auto* l = new QLabel(Q(FormatValue(*v.Bound, static_cast<unsigned>(v.Decimals))), diagram_);
+        l->setObjectName(QStringLiteral("Value%1").arg(i));
+        l->setFont(DeviceFont(v.FontName, v.FontSize));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(v.Color.R, v.Color.G, v.Color.B));
+        l->setPalette(pal);
+        l->setContextMenuPolicy(Qt::PreventContextMenu);
+        l->adjustSize();
+        valueLabels_[i] = l;
+    }
+}
+
+void TMainForm::SetWindows(DeskWindows windows)
+{
+    windows_ = std::move(windows);
+    MenuAction("N7")->setEnabled(static_cast<bool>(windows_.DownloadAccounts));
+    MenuAction("About")->setEnabled(windows_.AboutSoftware != nullptr);
+}
+
+// --- timers -----------------------------------------------------------------
+
+void TMainForm::SetSimulationRunning(int on)
+{
+    if (on == 1) {
+        timer1_.start();
+        timer2_.start();
+    } else {
+        timer1_.stop();
+        timer2_.stop();
+    }
+}
+
+void TMainForm::TrackBar1Change(int position)
+{
+    timer1_.setInterval(TimerIntervalMs(position));
+    timer2_.setInterval(TimerIntervalMs(position));
+}
+
+void TMainForm::Timer1Timer()
+{
+    RunStep(p_, *services_);
+    // The synchronizer closes 1QF on its own; its colours are the desk's.
+    RecolourEllipses();
+}
+
+void TMainForm::Timer2Timer()
+{
+    for (const auto& refresh : windows_.RefreshScreens)
+        if (refresh) refresh();
+    DisplayTick(p_, LocalClockNow());
+    RecolourEllipses();
+}
+
+void TMainForm::Timer3Timer()
+{
+    SetStatusText(2, Q(banner_.Text()));
+    banner_.Rotate();
+    if (CheckLayoutSize()) LayoutPanel();
+    RefreshValueLabels();
+    if (!loggedIn_) return;
+    SetStatusText(0, p_.SystemOscillating ? QStringLiteral("系统震荡失稳") : QStringLiteral("系统运行正常"));
+}
+
+// --- login and status ---------------------------------------------------------
+
+void TMainForm::SetLoggedIn(bool loggedIn)
+{
+    loggedIn_ = loggedIn;
+    SetControlsEnabled();
+}
+
+void TMainForm::SetControlsEnabled()
+{
+    for (const char* name : LockedControls())
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(loggedIn_);
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 3) statusPanels_[panel]->setText(text);
+}
+
+QString TMainForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+}
+
+// --- the diagram --------------------------------------------------------------
+
+void TMainForm::UpdateMeters(const Plant& p)
+{
+    uint32_t moved = gl::UpdateMeters(meters_, p);
+    for (int i = 0; moved != 0; ++i, moved >>= 1)
+        if (moved & 1u) meterWidgets_[i]->DrawNeedle(meters_[i]);
+}
+
+void TMainForm::RecolourEllipses()
+{
+    for (int i = 0; i < kDeskEllipseCount; ++i) ellipses_[i]->SetColour(ToQColor(EllipseColour(p_.Desk, i)));
+}
+
+bool TMainForm::CheckLayoutSize()
+{
+    return gl::CheckLayoutSize(layout_, diagram_->width(), diagram_->height());
+}
+
+void TMainForm::LayoutPanel()
+{
+    const DeskPlacement at = gl::LayoutPanel(layout_, labels_);
+    for (int i = 0; i < kDeskCaptionCount; ++i) captionLabels_[i]->move(at.Captions[i].Left, at.Captions[i].Top);
+    for (int i = 0; i < kDeskValueLabelCount; ++i) {
+        const VALUEDATA& v = labels_.Values[i];
+        QLabel* l = valueLabels_[i];
+        l->move(at.Values[i].Left, at.Values[i].Top);
+        l->setText(Q(FormatValue(*v.Bound, static_cast<unsigned>(v.Decimals))));
+        l->adjustSize();
+        ++valueLabelWrites_;
+    }
+    for (int i = 0; i < kDevicePictureCount; ++i) {
+        const DeskRect& r = at.Pictures[i];
+        pictures_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    }
+    // The fault ellipses move with the others: an installation may show them.
+    for (int i = 0; i < kDeskEllipseCount; ++i) {
+        const DeskRect& r = at.Ellipses[i];
+        ellipses_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    }
+    for (int i = 0; i < kDeskMeterCount; ++i) {
+        const DeskRect& r = at.Meters[i];
+        meterWidgets_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    }
+}
+
+void TMainForm::RefreshValueLabels()
+{
+    for (int i = 0; i < kDeskValueLabelCount; ++i) {
+        VALUEDATA& v = labels_.Values[i];
+        if (!ValueLabelChanged(v)) continue;
+        const DeskPoint at = ValueLabelPlace(layout_, v);
+        QLabel* l = valueLabels_[i];
+        l->move(at.Left, at.Top);
+        l->setText(Q(TakeValueLabelText(v)));
+        l->adjustSize();
+        ++valueLabelWrites_;
+    }
+}
+
+void TMainForm::ShowPlantState()
+{
+    if (CheckLayoutSize()) LayoutPanel();
+    UpdateMeters(p_);
+    RecolourEllipses();
+    RefreshValueLabels();
+}
+
+EllipseControl* TMainForm::Ellipse(const char* name) const
+{
+    const std::optional<int> i = FindDeskEllipse(name);
+    return i ? ellipses_[*i] : nullptr;
+}
+
+QAction* TMainForm::MenuAction(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TMainForm::Open(DeskTarget target)
+{
+    switch (target) {
+    case DeskTarget::TSForm: ShowWindow(windows_.TSForm); break;
+    case DeskTarget::LCForm: ShowWindow(windows_.LCForm); break;
+    case DeskTarget::TQForm: ShowWindow(windows_.TQForm); break;
+    case DeskTarget::BHForm: ShowWindow(windows_.BHForm); break;
+    case DeskTarget::ViewData: ShowWindow(windows_.ViewData); break;
+    case DeskTarget::Load:
+        if (windows_.ShowLoad) windows_.ShowLoad();
+        break;
+    case DeskTarget::SystemPower: ShowWindow(windows_.SystemPower); break;
+    case DeskTarget::WaveDisp: ShowWindow(windows_.WaveDisp); break;
+    case DeskTarget::DataRecord: AppendDataRecord(); break;
+    case DeskTarget::HistoryF: ShowWindow(windows_.HistoryF); break;
+    case DeskTarget::TimeScale:
+    case DeskTarget::Separator: break;
+    }
+}
+
+void TMainForm::AppendDataRecord()
+{
+    if (windows_.RecordData) {
+        windows_.RecordData();
+        return;
+    }
+    const DataRecordAppend r = gl::AppendDataRecord(root_, p_, CurrentDataRecordTimeStamp());
+    if (!r.Ok)
+        QMessageBox::warning(this, QStringLiteral("告警信息"), QStringLiteral("数据记录失败：") + Q(r.Message));
+}
+
+void TMainForm::ShowWaveWriteFailure(const WaveFileWrite& w)
+{
+    if (windows_.WaveWritten) windows_.WaveWritten(w);
+    if (w.Ok) return;
+    // One window, reused by the next failure; the simulation runs on.
+    if (!waveWarning_) {
+        waveWarning_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("告警信息"), QString(), QMessageBox::Ok, this);
+        waveWarning_->setModal(false);
+    }
+    waveWarning_->setText(QStringLiteral("录波数据未写入：") + Q(w.Message));
+    waveWarning_->show();
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (fitted_) return;
+    fitted_ = true;
+    // Menus, toolbar and status bar take what the platform gives them: the
+    // window grows until the diagram fits at the size it is drawn.
+    layout()->activate();
+    const QSize room = scrollBox_->maximumViewportSize();
+    const QSize want = diagram_->minimumSize();
+    const QSize grow(std::max(0, want.width() - room.width()), std::max(0, want.height() - room.height()));
+    if (grow.width() > 0 || grow.height() > 0) resize(size() + grow);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (windows_.CloseQuery && !windows_.CloseQuery()) {
+        e->ignore();
+        return;
+    }
+    timer1_.stop();
+    timer2_.stop();
+    timer3_.stop();
+    e->accept();
+    emit Closed();
+}
+
+// --- pictures of the desk ---------------------------------------------------
+
+namespace {
+
+QImage Render(TMainForm& form, const std::function<void()>& beforeGrab)
+{
+    const bool shown = form.isVisible();
+    if (!shown) {
+        // Laid out as if shown, without a window on the screen.
+        form.setAttribute(Qt::WA_DontShowOnScreen, true);
+        form.show();
+    }
+    if (beforeGrab) beforeGrab();
+    // The layouts settle on posted events: let them, then draw.
+    QCoreApplication::sendPostedEvents();
+    form.ShowPlantState();
+    const QImage image = form.grab().toImage();
+    if (!shown) {
+        form.hide();
+        form.setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
+    return image;
+}
+
+}  // namespace
+
+QImage RenderDesk(TMainForm& form)
+{
+    return Render(form, {});
+}
+
+QImage RenderDeskSnapshot(Plant& p, const InstallationSettings& installation)
+{
+    TMainForm form(p, installation, TMainForm::PlantSetup::AsItIs);
+    return Render(form, [&form] {
+        // As a student sees it during a session: desk unlocked, the status
+        // bar written once.
+        form.SetLoggedIn(true);
+        form.SetStatusText(1, QStringLiteral("软件已登陆"));
+        form.Timer3Timer();
+    });
+}
+
+}  // namespace gl
