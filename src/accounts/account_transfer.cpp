@@ -341,6 +341,13 @@ TransferResult Outcome(const Attempt& a)
                                                     " 秒内未完成（gensetlab.ini [accounts] transfer_timeout）");
         if (startedUs > 0)
             return Fail(TransferError::TooSlow, "数据传输过慢，已中止：30 秒内几乎没有收到数据");
+        // Servers answer a wrong password late on purpose (pyftpdlib after
+        // 3 s, PAM and vsftpd after 3 s together); one that has the password
+        // and has not let us in when the connection's time is up has, in all
+        // likelihood, refused it.
+        if (a.Talk.LastCommand == "PASS")
+            return Fail(TransferError::LoginDenied,
+                        "服务器拒绝登录，请检查 FTP 账号和凭据文件：服务器没有及时接受登录（" + Cause(a) + "）");
     }
     if (a.Url.Scheme == "file" && !a.Upload &&
         (code == CURLE_FILE_COULDNT_READ_FILE || code == CURLE_REMOTE_FILE_NOT_FOUND)) {

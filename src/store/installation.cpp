@@ -196,6 +196,7 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     if (std::string e = EnsureInstallationFolders(dataRoot); !e.empty()) problems.push_back(e);
 
     const fs::path file = dataRoot / kInstallationFile;
+    std::string dataConnection;  // as written; empty: not given
     RegularFile opened;
     OpenRegular(file, "配置文件", opened);
     if (!opened.Missing) {
@@ -233,11 +234,11 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
                                                     kMaxTransferTimeoutSeconds, "秒", problems);
                 s.MaxSizeMb = IniCount(ini, "accounts/max_size", kDefaultMaxSizeMb, kMaxMaxSizeMb, "MB", problems);
-                const std::string data = IniSingle(ini, "accounts/data_connection", "active", problems);
-                if (data == "passive")
+                dataConnection = IniSingle(ini, "accounts/data_connection", "", problems);
+                if (dataConnection == "passive")
                     s.PassiveDataConnection = true;
-                else if (data != "active")
-                    problems.push_back("[accounts] data_connection “" + data +
+                else if (dataConnection != "active" && !dataConnection.empty())
+                    problems.push_back("[accounts] data_connection “" + dataConnection +
                                        "”应为 active 或 passive，使用默认值 active");
                 const std::string tls = IniSingle(ini, "accounts/tls", "", problems);
                 if (tls == "required")
@@ -264,6 +265,15 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
         // silently absent: say so.
         if (where.Ok && s.RequireTls && where.Scheme != "ftp" && where.Scheme != "ftps")
             problems.push_back("[accounts] tls = required 只用于 ftp:// 地址（ftps:// 总是使用 TLS）");
+        // Active data connections under TLS hang with the servers labs run
+        // (the server connects, and the handshake on that connection never
+        // ends): with TLS, data connections are passive unless the file
+        // says otherwise, and an explicit active is kept but reported.
+        const bool tls = where.Ok && (where.Scheme == "ftps" || (where.Scheme == "ftp" && s.RequireTls));
+        if (tls && dataConnection.empty()) s.PassiveDataConnection = true;
+        if (tls && dataConnection == "active")
+            problems.push_back("[accounts] data_connection = active 与 TLS 一起使用时数据连接常会挂起，"
+                               "建议改为 data_connection = passive");
     }
     if (!s.CaFile.empty()) {
         std::error_code ec;

@@ -11,7 +11,8 @@
 //               server_path       the account file on the server
 //               transfer_timeout  seconds one transfer may take, all told (default 60)
 //               max_size          the largest account file moved, in MB (default 64)
-//               data_connection   active (default) or passive FTP data connections
+//               data_connection   active (default) or passive FTP data connections;
+//                                 with TLS passive, unless active is written
 //               tls               required: explicit TLS (AUTH TLS) on an ftp:// url;
 //                                 ftps:// is always implicit TLS
 //               ca_file           certificate authority file that signed the server's
@@ -65,7 +66,7 @@ struct InstallationSettings {
     std::string ServerPath = kDefaultServerPath;  // the account file on the server
     long TransferTimeoutSeconds = kDefaultTransferTimeoutSeconds;  // bound of one transfer, whole
     long MaxSizeMb = kDefaultMaxSizeMb;        // the largest account file moved, in MB (2^20 bytes)
-    bool PassiveDataConnection = false;        // data_connection = passive (default active)
+    bool PassiveDataConnection = false;        // data_connection = passive (default active; passive with TLS)
     bool RequireTls = false;                   // tls = required (explicit TLS on ftp://)
     std::filesystem::path CaFile;              // absolute, or relative to DataRoot; empty: the system's
     // [help]

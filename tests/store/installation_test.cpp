@@ -331,10 +331,13 @@ TEST(Installation, TransferConnectionSettings)
         {"url=ftp://h\ndata_connection=passive\n", true, false, "", nullptr},
         {"url=ftp://h\ndata_connection=active\n", false, false, "", nullptr},
         {"url=ftp://h\ndata_connection=pasv\n", false, false, "", "data_connection"},
-        {"url=ftp://h\ntls=required\nca_file=lab-ca.pem\n", false, true, "lab-ca.pem", nullptr},
+        // With TLS the data connections are passive unless the file says active.
+        {"url=ftp://h\ntls=required\nca_file=lab-ca.pem\n", true, true, "lab-ca.pem", nullptr},
+        {"url=ftps://h\n", true, false, "", nullptr},
+        {"url=ftps://h\ndata_connection=active\n", false, false, "", "data_connection = active"},
         {"url=ftp://h\ntls=yes\n", false, false, "", "tls"},
         {"url=sftp://h\ntls=required\n", false, true, "", "tls = required"},
-        {"url=ftps://h\nca_file=missing.pem\n", false, false, "missing.pem", "ca_file"},
+        {"url=ftps://h\nca_file=missing.pem\n", true, false, "missing.pem", "ca_file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
