@@ -76,8 +76,9 @@ QString AccountSession::FirstAccountQuestion(const std::filesystem::path& file)
 
 void AccountSession::N7Click(QWidget* parent)
 {
-    if (connect_ || first_) {
-        QWidget* open = connect_ ? static_cast<QWidget*>(connect_.data()) : static_cast<QWidget*>(first_.data());
+    if ((connect_ && connect_->isVisible()) || (first_ && first_->isVisible())) {
+        QWidget* open = connect_ && connect_->isVisible() ? static_cast<QWidget*>(connect_.data())
+                                                           : static_cast<QWidget*>(first_.data());
         open->raise();
         open->activateWindow();
         return;
@@ -145,7 +146,8 @@ void AccountSession::N5Click(QWidget* parent)
         Tell(parent, MessageKind::Information, kTextNotDownloaded);
         return;
     }
-    if (login_dialog_) {
+    // One that has closed and waits for its deletion does not count.
+    if (login_dialog_ && login_dialog_->isVisible()) {
         login_dialog_->raise();
         login_dialog_->activateWindow();
         return;
