@@ -21,6 +21,11 @@ AccountSourceResult ResolveAccountSource(const InstallationSettings& settings)
     result.Endpoint.Limits.TimeoutMs = settings.TransferTimeoutSeconds * 1000;
     result.Endpoint.PrivateFolder = settings.DataRoot;
     result.Endpoint.Limits.MaxBytes = static_cast<std::int64_t>(settings.MaxSizeMb) << 20;
+    result.Endpoint.Passive = settings.PassiveDataConnection;
+    result.Endpoint.RequireTls = settings.RequireTls;
+    result.Endpoint.CaFile = CaFilePath(settings).string();
+    result.Local = where.Local;
+    result.LocalFile = where.LocalFile;
     result.Ok = true;
     return result;
 }

@@ -3,6 +3,7 @@
 // turned into one transfer endpoint. The FTP password is read from the
 // credentials file the settings name, which only its owner may read.
 
+#include <filesystem>
 #include <string>
 
 #include "accounts/account_transfer.h"
@@ -14,6 +15,10 @@ struct AccountSourceResult {
     TransferEndpoint Endpoint;
     bool Ok = false;
     std::string Message;  // why the configured source cannot be used
+    // No server configured: the embedded default, the local account
+    // database file (which may not exist yet).
+    bool Local = false;
+    std::filesystem::path LocalFile;
 };
 
 // URL = the configured source URL + server path (or the local account

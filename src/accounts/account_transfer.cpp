@@ -68,7 +68,7 @@ struct ParsedUrl {
 
 TransferResult Fail(TransferError error, const std::string& text)
 {
-    return TransferResult{error, text};
+    return TransferResult{error, text, {}};
 }
 
 TransferResult ParseUrl(const std::string& text, ParsedUrl& out)
@@ -239,8 +239,20 @@ EasyPtr NewTransfer(const std::string& url, const TransferEndpoint& endpoint, co
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
-    // Active data connections, as the laboratory's server expects them.
-    curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    // Active data connections, as the laboratory's server expects them, or
+    // passive ones where the installation asks for them.
+    if (endpoint.Passive) {
+        curl_easy_setopt(c, CURLOPT_FTPPORT, nullptr);
+        curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    }
+    if (endpoint.RequireTls) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // The server's certificate and name are checked (libcurl's default,
+    // stated here so that no change turns it off unnoticed).
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!endpoint.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, endpoint.CaFile.c_str());
     if (!endpoint.User.empty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, endpoint.User.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, endpoint.Password.c_str());
@@ -329,6 +341,13 @@ TransferResult Outcome(const Attempt& a)
                                                     " 秒内未完成（gensetlab.ini [accounts] transfer_timeout）");
         if (startedUs > 0)
             return Fail(TransferError::TooSlow, "数据传输过慢，已中止：30 秒内几乎没有收到数据");
+        // Servers answer a wrong password late on purpose (pyftpdlib after
+        // 3 s, PAM and vsftpd after 3 s together); one that has the password
+        // and has not let us in when the connection's time is up has, in all
+        // likelihood, refused it.
+        if (a.Talk.LastCommand == "PASS")
+            return Fail(TransferError::LoginDenied,
+                        "服务器拒绝登录，请检查 FTP 账号和凭据文件：服务器没有及时接受登录（" + Cause(a) + "）");
     }
     if (a.Url.Scheme == "file" && !a.Upload &&
         (code == CURLE_FILE_COULDNT_READ_FILE || code == CURLE_REMOTE_FILE_NOT_FOUND)) {
@@ -348,11 +367,22 @@ TransferResult Outcome(const Attempt& a)
         error = TransferError::BadSource;
         text = "账号数据源地址无效";
         break;
+    case CURLE_USE_SSL_FAILED:
+        error = TransferError::ConnectFailed;
+        text = "服务器连接失败：服务器不提供 TLS 加密（gensetlab.ini [accounts] tls = required）";
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        error = TransferError::ConnectFailed;
+        text = "服务器连接失败：服务器证书未通过验证（gensetlab.ini [accounts] ca_file）";
+        break;
+    case CURLE_SSL_CACERT_BADFILE:
+        error = TransferError::BadSource;
+        text = "无法读取证书颁发机构文件（gensetlab.ini [accounts] ca_file）";
+        break;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_FTP_WEIRD_SERVER_REPLY:
-    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
         error = TransferError::ConnectFailed;
         text = "服务器连接失败";
@@ -490,26 +520,19 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
     return {};
 }
 
-TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
-                          const TransferControl& control)
+namespace {
+
+// One upload of `local` to the URL's target, or to the target's name with
+// `suffix` followed by a rename onto the target (ftp(s)). `renameRefused`
+// tells that the data went through and the rename was what failed.
+TransferResult SendFile(const TransferEndpoint& endpoint, const ParsedUrl& url, const std::filesystem::path& local,
+                        std::uintmax_t size, const std::string& suffix, const TransferControl& control,
+                        bool& renameRefused)
 {
-    InitCurl();
-    ParsedUrl url;
-    if (auto bad = ParseUrl(endpoint.Url, url); !bad.Ok()) return bad;
-
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(local, ec);
-    FilePtr file(ec ? nullptr : std::fopen(local.c_str(), "rb"));
+    renameRefused = false;
+    FilePtr file(std::fopen(local.c_str(), "rb"));
     if (!file) return Fail(TransferError::LocalFile, "本地文件读写失败：无法读取 " + local.string());
-    if (endpoint.Limits.MaxBytes > 0 && static_cast<std::int64_t>(size) > endpoint.Limits.MaxBytes)
-        return Fail(TransferError::TooLarge, "账号数据文件过大，未上传：超过 " + Bytes(endpoint.Limits.MaxBytes) +
-                                                 " 的上限（gensetlab.ini [accounts] max_size）");
     Source source{file.get()};
-
-    // ftp(s) and file targets are replaced whole by a rename; sftp has no
-    // rename that overwrites everywhere, so it is written in place.
-    const bool viaRename = url.Scheme != "sftp";
-    const std::string suffix = viaRename ? UploadSuffix() : std::string();
     const std::string target = url.Directory + url.Name + suffix;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -523,7 +546,8 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     curl_easy_setopt(h.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(h.get(), CURLOPT_NEW_FILE_PERMS, 0600L);
     ListPtr rename;
-    if (viaRename && url.Scheme != "file") {
+    const bool viaRename = !suffix.empty() && url.Scheme != "file";
+    if (viaRename) {
         // After the upload the connection stands in the target's folder.
         const std::string name = Unescape(url.Name);
         rename.reset(curl_slist_append(nullptr, ("RNFR " + name + suffix).c_str()));
@@ -531,14 +555,97 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, rename.get());
     }
     const CURLcode code = curl_easy_perform(h.get());
-    if (code != CURLE_OK) {
-        const Attempt attempt{h.get(), code, url, endpoint.Limits, true, local, errorBuffer, talk, nullptr, &source};
-        TransferResult result = Outcome(attempt);
+    if (code == CURLE_OK) return {};
+    // The only commands sent after the transfer are the rename's.
+    renameRefused = viaRename && code == CURLE_QUOTE_ERROR;
+    const Attempt attempt{h.get(), code, url, endpoint.Limits, true, local, errorBuffer, talk, nullptr, &source};
+    return Outcome(attempt);
+}
+
+// Reads the file at endpoint.Url into memory (at most Limits.MaxBytes).
+TransferResult FetchBytes(const TransferEndpoint& endpoint, const ParsedUrl& url, const TransferControl& control,
+                          std::string& bytes)
+{
+    struct Memory {
+        std::string* Bytes;
+        std::int64_t Max;
+    } memory{&bytes, endpoint.Limits.MaxBytes};
+    auto onWrite = [](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
+        auto* m = static_cast<Memory*>(user);
+        const std::size_t n = size * count;
+        if (m->Max > 0 && static_cast<std::int64_t>(m->Bytes->size() + n) > m->Max) return 0;
+        m->Bytes->append(data, n);
+        return n;
+    };
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Conversation talk;
+    ProgressState progress{&control, false};
+    EasyPtr h = NewTransfer(endpoint.Url, endpoint, control, progress, errorBuffer, talk);
+    if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, static_cast<curl_write_callback>(onWrite));
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &memory);
+    const CURLcode code = curl_easy_perform(h.get());
+    if (code == CURLE_OK) return {};
+    static const std::filesystem::path none;
+    const Attempt attempt{h.get(), code, url, endpoint.Limits, false, none, errorBuffer, talk, nullptr, nullptr};
+    return Outcome(attempt);
+}
+
+}  // namespace
+
+TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
+                          const TransferControl& control)
+{
+    InitCurl();
+    ParsedUrl url;
+    if (auto bad = ParseUrl(endpoint.Url, url); !bad.Ok()) return bad;
+
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(local, ec);
+    if (ec || ::access(local.c_str(), R_OK) != 0)
+        return Fail(TransferError::LocalFile, "本地文件读写失败：无法读取 " + local.string());
+    if (endpoint.Limits.MaxBytes > 0 && static_cast<std::int64_t>(size) > endpoint.Limits.MaxBytes)
+        return Fail(TransferError::TooLarge, "账号数据文件过大，未上传：超过 " + Bytes(endpoint.Limits.MaxBytes) +
+                                                 " 的上限（gensetlab.ini [accounts] max_size）");
+
+    // ftp(s) and file targets are replaced whole by a rename; sftp has no
+    // rename that overwrites everywhere, so it is written in place.
+    const bool viaRename = url.Scheme != "sftp";
+    const std::string suffix = viaRename ? UploadSuffix() : std::string();
+    bool renameRefused = false;
+    TransferResult sent = SendFile(endpoint, url, local, size, suffix, control, renameRefused);
+    if (!sent.Ok()) {
         if (url.Scheme == "file")
             std::filesystem::remove(url.DecodedPath + suffix, ec);
         else if (viaRename)
             RemoveRemoteLeftover(endpoint, url, suffix, control.ConnectTimeoutMs);
-        return result;
+        if (!renameRefused) return sent;
+        // The server took the data but not the rename onto the target: the
+        // file goes onto the target directly, and is read back, since an
+        // upload cut off now would leave the target cut short.
+        const std::string refusal = sent.Message;
+        sent = SendFile(endpoint, url, local, size, std::string(), control, renameRefused);
+        if (!sent.Ok()) {
+            sent.Message = "服务器不允许改名替换账号数据文件（" + refusal + "），直接上传也失败：" + sent.Message;
+            return sent;
+        }
+        std::string back;
+        if (TransferResult read = FetchBytes(endpoint, url, control, back); !read.Ok()) {
+            read.Message = "服务器不允许改名替换账号数据文件，已直接上传，但无法读回核对：" + read.Message;
+            return read;
+        }
+        std::string mine;
+        {
+            FilePtr file(std::fopen(local.c_str(), "rb"));
+            char buffer[8192];
+            for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) mine.append(buffer, n);
+        }
+        if (back != mine)
+            return Fail(TransferError::Failed, "服务器不允许改名替换账号数据文件，已直接上传，但读回的内容与上传的不同（" +
+                                                   std::to_string(back.size()) + " / " + std::to_string(mine.size()) +
+                                                   " 字节）；服务器上的文件可能已损坏");
+        sent.Note = "服务器不允许改名替换账号数据文件，已改为直接上传，并已读回核对";
+        return sent;
     }
     if (url.Scheme == "file") {
         // The new file is made 0600; one that replaces a file takes that

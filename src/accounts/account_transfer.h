@@ -33,6 +33,17 @@ struct TransferEndpoint {
     std::string User;      // empty: no login (file:// or an anonymous server)
     std::string Password;
     TransferLimits Limits;
+    // FTP data connections: active (the server connects back; PORT/EPRT) or
+    // passive (the client connects; EPSV/PASV), for labs behind NAT and for
+    // TLS, where active data connections often hang.
+    bool Passive = false;
+    // Explicit TLS (AUTH TLS) on an ftp:// URL, required: a server that does
+    // not offer it is refused. ftps:// URLs are implicit TLS anyway.
+    bool RequireTls = false;
+    // The certificate authority that signed the server's certificate (PEM);
+    // empty: the system's authorities. The certificate and the host name are
+    // always verified.
+    std::string CaFile;
     // Where the login may keep its private copy of the account file when the
     // user has no private runtime folder (the data root); empty: the
     // temporary folder.
@@ -69,6 +80,9 @@ struct TransferResult {
     // command that failed (code and text), the local file's error, or the
     // transfer library's own account.
     std::string Message;
+    // For a transfer that worked in another way than the usual one: what was
+    // done instead (empty otherwise).
+    std::string Note;
     bool Ok() const { return Error == TransferError::None; }
 };
 
@@ -80,6 +94,10 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
 // Sends `local` to endpoint.Url in binary. On ftp(s) and file URLs the file is
 // first written under a temporary name beside the target and then renamed onto
 // it, so an interrupted upload never leaves a truncated account table behind.
+// Where an FTP server refuses that rename (some never rename onto an existing
+// file), the temporary file is removed, the file is uploaded onto the target
+// directly and read back; the result's Note says so, and a read-back that
+// differs from `local` is a failure.
 TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesystem::path& local,
                           const TransferControl& control = {});
 

@@ -49,13 +49,15 @@ std::future<AccountDownload> DownloadAccountFileAsync(TransferEndpoint source, T
     });
 }
 
-AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file)
+AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile& file)
 {
-    if (file.Empty()) return AccountResult{AccountOutcome::Failed, kTextReadListFailed};
+    if (file.Empty())
+        return AccountResult{AccountOutcome::Failed,
+                             std::string(kTextReadListFailed) + "\n没有已下载的账号数据，请重新下载数据"};
     std::vector<T_LOGINUSER> rows;
     const AccountDbResult read = ReadAccountRows(file.Path(), rows);
-    DeleteLocalAccountFile(file);
     if (!read.Ok) return AccountResult{AccountOutcome::Failed, std::string(kTextReadListFailed) + "\n" + read.Message};
+    DeleteLocalAccountFile(file);
     login.Users = std::move(rows);
     login.UserCount = static_cast<int>(login.Users.size());
     login.UserListLoaded = true;
@@ -173,6 +175,7 @@ PasswordChange ChangeServerPassword(const TransferEndpoint& source, const std::s
         }
         change.Result = UploadAccountFile(source, download.File, control);
         if (!change.Result.Ok()) return change;
+        const std::string note = change.Result.Message;  // how the upload went, when not the usual way
         DeleteLocalAccountFile(download.File);
         bool confirmed = false;
         if (AccountResult check = Confirmed(source, account, hash, control, confirmed); !check.Ok()) {
@@ -182,6 +185,7 @@ PasswordChange ChangeServerPassword(const TransferEndpoint& source, const std::s
         }
         if (confirmed) {
             change.Result = AccountResult{AccountOutcome::Done, kTextPasswordChanged};
+            if (!note.empty()) change.Result.Message += "\n" + note;
             change.StoredPassword = hash;
             return change;
         }
@@ -219,7 +223,26 @@ AccountResult UploadAccountFile(const TransferEndpoint& source, const PrivateTem
                                 const TransferControl& control)
 {
     if (file.Empty()) return Failed("没有可上传的账号数据文件", TransferError::LocalFile);
-    return FromTransfer(UploadFile(source, file.Path(), control));
+    const TransferResult sent = UploadFile(source, file.Path(), control);
+    AccountResult result = FromTransfer(sent);
+    if (result.Ok()) result.Message = sent.Note;
+    return result;
+}
+
+AccountResult CreateFirstAccount(const std::filesystem::path& file, const std::string& account,
+                                 const std::string& password)
+{
+    if (account.empty()) return AccountResult{AccountOutcome::Refused, "请输入账号名"};
+    const std::string hash = HashPassword(password);
+    if (hash.empty()) return Failed("无法计算密码散列（内存不足）");
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (const AccountDbResult made = CreateAccountDatabase(file); !made.Ok) return Failed(made.Message);
+    if (const AccountDbResult added = AddAccountRow(file, {account, hash, "", kTeacherRights}); !added.Ok) {
+        std::filesystem::remove(file, ec);  // an empty table would lock everybody out
+        return Failed(added.Message);
+    }
+    return AccountResult{AccountOutcome::Done, "已创建账号“" + account + "”"};
 }
 
 void DeleteLocalAccountFile(PrivateTempFile& file) { file.Remove(); }

@@ -52,9 +52,20 @@ AccountDownload DownloadAccountFile(const TransferEndpoint& source, const Transf
 std::future<AccountDownload> DownloadAccountFileAsync(TransferEndpoint source, TransferControl control = {});
 
 // Reads every row of the downloaded file into login.Users (UserCount,
-// UserListLoaded follow). The file is deleted when this returns, read or not;
-// on failure Message is the read failure text and the rows stay as they were.
-AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile file);
+// UserListLoaded follow) and deletes the file. On failure Message is the read
+// failure text with the reason, the rows stay as they were, and the file is
+// kept, so that the next attempt reads it again (or a new download replaces
+// it): a copy deleted here would make every later attempt fail until the
+// program is restarted.
+AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile& file);
+
+// The embedded default account source's first account: creates the account
+// database `file` (which must not exist yet) holding one row, `account` with
+// the argon2id hash of `password`, rights kTeacherRights. Used when a lab
+// without a server starts for the first time.
+inline constexpr int kTeacherRights = 1;
+AccountResult CreateFirstAccount(const std::filesystem::path& file, const std::string& account,
+                                 const std::string& password);
 
 // Looks for the first account whose name equals `account` exactly and whose
 // password matches; a row with the right name and another password is passed

@@ -251,7 +251,7 @@ int Check(const std::vector<std::string>& args, const DataRootOptions& options)
     AccountDownload download = DownloadAccountFile(source.Endpoint);
     if (!download.Result.Ok()) return Fail(download.Result.Message);
     T_LOGINDATA login;
-    const AccountResult loaded = LoadUserList(login, std::move(download.File));
+    const AccountResult loaded = LoadUserList(login, download.File);
     if (!loaded.Ok()) return Fail(loaded.Message);
     const AccountResult checked = CheckCredentials(login, args[1], *password);
     std::cout << checked.Message << "\n";

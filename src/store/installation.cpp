@@ -73,7 +73,7 @@ std::string IniSingle(const QSettings& ini, const char* key, const std::string& 
         problems.push_back("[accounts] " + name + " 含有未加引号的逗号，读作“" + text + "”；请用双引号括起整个值");
     else if (v.metaType().id() != QMetaType::QString)
         problems.push_back("[accounts] " + name + " 不是文本（以 @ 开头的值请写作 @@）");
-    else if (name == "credentials_file" && HasReplacement(text))  // AccountFile refuses the other three
+    else if ((name == "credentials_file" || name == "ca_file") && HasReplacement(text))  // AccountFile refuses the other three
         problems.push_back("[accounts] " + name + " 含有不是 UTF-8 的字节");
     return text;
 }
@@ -196,6 +196,7 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     if (std::string e = EnsureInstallationFolders(dataRoot); !e.empty()) problems.push_back(e);
 
     const fs::path file = dataRoot / kInstallationFile;
+    std::string dataConnection;  // as written; empty: not given
     RegularFile opened;
     OpenRegular(file, "配置文件", opened);
     if (!opened.Missing) {
@@ -233,6 +234,18 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
                                                     kMaxTransferTimeoutSeconds, "秒", problems);
                 s.MaxSizeMb = IniCount(ini, "accounts/max_size", kDefaultMaxSizeMb, kMaxMaxSizeMb, "MB", problems);
+                dataConnection = IniSingle(ini, "accounts/data_connection", "", problems);
+                if (dataConnection == "passive")
+                    s.PassiveDataConnection = true;
+                else if (dataConnection != "active" && !dataConnection.empty())
+                    problems.push_back("[accounts] data_connection “" + dataConnection +
+                                       "”应为 active 或 passive，使用默认值 active");
+                const std::string tls = IniSingle(ini, "accounts/tls", "", problems);
+                if (tls == "required")
+                    s.RequireTls = true;
+                else if (!tls.empty())
+                    problems.push_back("[accounts] tls “" + tls + "”只能是 required 或不设置；未要求 TLS");
+                s.CaFile = IniSingle(ini, "accounts/ca_file", "", problems);
                 s.HelpDocument = IniText(ini, "help/document", kDefaultHelpDocument);
                 s.TutorialUrl = IniText(ini, "help/tutorial_url", "");
                 s.Banner = IniText(ini, "desk/banner", kDefaultBanner);
@@ -249,6 +262,25 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     if (!s.AccountUrl.empty()) {
         const AccountFileLocation where = AccountFile(s);
         if (!where.Ok) problems.push_back(where.Message);
+        // TLS that is asked for on an address that cannot carry it would be
+        // silently absent: say so.
+        if (where.Ok && s.RequireTls && where.Scheme != "ftp" && where.Scheme != "ftps")
+            problems.push_back("[accounts] tls = required 只用于 ftp:// 地址（ftps:// 总是使用 TLS）");
+        // Active data connections under TLS hang with the servers labs run
+        // (the server connects, and the handshake on that connection never
+        // ends): with TLS, data connections are passive unless the file
+        // says otherwise, and an explicit active is kept but reported.
+        const bool tls = where.Ok && (where.Scheme == "ftps" || (where.Scheme == "ftp" && s.RequireTls));
+        if (tls && dataConnection.empty()) s.PassiveDataConnection = true;
+        if (tls && dataConnection == "active")
+            problems.push_back("[accounts] data_connection = active 与 TLS 一起使用时数据连接常会挂起，"
+                               "建议改为 data_connection = passive");
+    }
+    if (!s.CaFile.empty()) {
+        std::error_code ec;
+        const fs::path ca = CaFilePath(s);
+        if (!fs::is_regular_file(ca, ec))
+            problems.push_back("[accounts] ca_file " + ca.string() + " 不存在或不是普通文件；服务器证书将无法验证");
     }
     if (!s.TutorialUrl.empty()) {
         const QUrl url(ToQ(s.TutorialUrl), QUrl::StrictMode);
@@ -275,6 +307,7 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
         result.Local = true;
         result.Scheme = "file";
         result.Url = QUrl::fromLocalFile(ToQ(file)).toEncoded().toStdString();
+        result.LocalFile = file;
         return result;
     }
 
@@ -301,10 +334,18 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     QByteArray base = url.toEncoded();
     while (base.endsWith('/')) base.chop(1);
     QString path = ToQ(s.ServerPath);
-    if (!path.startsWith('/')) path.prepend('/');
+    const bool absolute = path.startsWith('/');
+    if (!absolute) path.prepend('/');
+    QByteArray encoded = QUrl::toPercentEncoding(path, "/");
+    // An FTP URL's path starts in the login folder; "%2F" as its first
+    // segment starts it at the server's root instead.
+    if (absolute && (scheme == "ftp" || scheme == "ftps")) {
+        while (encoded.startsWith('/')) encoded.remove(0, 1);
+        encoded.prepend("/%2F");  // "/myfolder/..." -> "/%2Fmyfolder/..."
+    }
     result.Ok = true;
     result.Scheme = scheme;
-    result.Url = (base + QUrl::toPercentEncoding(path, "/")).toStdString();
+    result.Url = (base + encoded).toStdString();
     return result;
 }
 
@@ -358,6 +399,12 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
     result.Ok = true;
     result.Password = std::move(text);
     return result;
+}
+
+fs::path CaFilePath(const InstallationSettings& s)
+{
+    if (s.CaFile.empty()) return {};
+    return Resolved(s, s.CaFile);
 }
 
 fs::path HelpDocumentPath(const InstallationSettings& s)

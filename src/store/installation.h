@@ -11,6 +11,12 @@
 //               server_path       the account file on the server
 //               transfer_timeout  seconds one transfer may take, all told (default 60)
 //               max_size          the largest account file moved, in MB (default 64)
+//               data_connection   active (default) or passive FTP data connections;
+//                                 with TLS passive, unless active is written
+//               tls               required: explicit TLS (AUTH TLS) on an ftp:// url;
+//                                 ftps:// is always implicit TLS
+//               ca_file           certificate authority file that signed the server's
+//                                 certificate (PEM); empty: the system's authorities
 //   [help]      document          help document in Help/
 //               tutorial_url      tutorial web page
 //   [desk]      banner            scrolling status-bar text
@@ -61,6 +67,9 @@ struct InstallationSettings {
     std::string ServerPath = kDefaultServerPath;  // the account file on the server
     long TransferTimeoutSeconds = kDefaultTransferTimeoutSeconds;  // bound of one transfer, whole
     long MaxSizeMb = kDefaultMaxSizeMb;        // the largest account file moved, in MB (2^20 bytes)
+    bool PassiveDataConnection = false;        // data_connection = passive (default active; passive with TLS)
+    bool RequireTls = false;                   // tls = required (explicit TLS on ftp://)
+    std::filesystem::path CaFile;              // absolute, or relative to DataRoot; empty: the system's
     // [help]
     std::string HelpDocument = kDefaultHelpDocument;  // file name inside Help/
     std::string TutorialUrl;                   // http:// or https://; empty: the menu item opens nothing
@@ -89,10 +98,14 @@ struct AccountFileLocation : StoreResult {
     std::string Url;                           // full URL of the account file, path percent-encoded
     std::string Scheme;                        // "ftp", "ftps", "sftp" or "file"
     bool Local = false;                        // the embedded default: no server configured
+    std::filesystem::path LocalFile;           // with Local: the account database file itself
 };
 
 // Where the account file is fetched from: the configured url joined with
 // server_path, or, with no url configured, file://<root>/数据库/Manage.db.
+// On ftp:// and ftps:// a server_path that starts with "/" is absolute on the
+// server (the URL's path starts with %2F); one without is relative to the
+// folder the FTP account logs in to.
 // A scheme other than ftp, ftps, sftp or file, a password written into the
 // url, or a control character in the url, user or path is refused.
 AccountFileLocation AccountFile(const InstallationSettings& settings);
@@ -107,6 +120,10 @@ struct CredentialsRead : StoreResult {
 // stricter, as ssh and libpq demand of their key and password files). With
 // no file configured the password is empty and Ok is true.
 CredentialsRead ReadCredentials(const InstallationSettings& settings);
+
+// The certificate authority file, resolved against the data root; empty
+// when none is configured.
+std::filesystem::path CaFilePath(const InstallationSettings& settings);
 
 // Help/<document>; empty when no document is configured.
 std::filesystem::path HelpDocumentPath(const InstallationSettings& settings);

@@ -46,7 +46,7 @@ protected:
     std::filesystem::path ServerFile() const { return ftpRoot / std::string(kServerPath).substr(1); }
     TransferEndpoint Endpoint(std::string password = "ftp-pass") const
     {
-        return TransferEndpoint{server->Url() + kServerPath, "labftp", std::move(password), {}, {}};
+        return TransferEndpoint{server->Url() + kServerPath, "labftp", std::move(password), {}, false, false, {}, {}};
     }
     std::vector<std::string> TempFiles() const { return FilesIn(scratch.Path() / "tmp"); }
 
@@ -76,7 +76,7 @@ TEST_F(FtpAccountsTest, DownloadThenLogin)
     EXPECT_EQ(test::ReadAll(download.File.Path()), test::ReadAll(ServerFile()));
 
     T_LOGINDATA login;
-    ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+    ASSERT_TRUE(LoadUserList(login, download.File).Ok());
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_EQ(CheckCredentials(login, "li", "plain-li").Outcome, AccountOutcome::Done);
     EXPECT_EQ(login.UserRights, 2);
@@ -91,7 +91,7 @@ TEST_F(FtpAccountsTest, PasswordChangeUploadsAHashAndTheNextDownloadSeesIt)
     {
         AccountDownload download = DownloadAccountFile(Endpoint());
         ASSERT_TRUE(download.Result.Ok());
-        ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+        ASSERT_TRUE(LoadUserList(login, download.File).Ok());
     }
     const std::string before = test::ReadAll(ServerFile());
 
@@ -118,7 +118,7 @@ TEST_F(FtpAccountsTest, PasswordChangeUploadsAHashAndTheNextDownloadSeesIt)
     T_LOGINDATA fresh;
     AccountDownload again = DownloadAccountFile(Endpoint());
     ASSERT_TRUE(again.Result.Ok());
-    ASSERT_TRUE(LoadUserList(fresh, std::move(again.File)).Ok());
+    ASSERT_TRUE(LoadUserList(fresh, again.File).Ok());
     EXPECT_EQ(CheckCredentials(fresh, "li", "plain-li").Outcome, AccountOutcome::Refused);
     EXPECT_EQ(CheckCredentials(fresh, "li", "li-新的").Outcome, AccountOutcome::Done);
 }
@@ -129,7 +129,7 @@ TEST_F(FtpAccountsTest, RefusedUploadKeepsServerFileAndMemory)
     T_LOGINDATA login;
     AccountDownload download = DownloadAccountFile(Endpoint());
     ASSERT_TRUE(download.Result.Ok());
-    ASSERT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+    ASSERT_TRUE(LoadUserList(login, download.File).Ok());
     const std::string before = test::ReadAll(ServerFile());
 
     const AccountResult r = ChangePassword(login, Endpoint(), "li", "never");
@@ -186,7 +186,7 @@ TEST_F(FtpAccountsTest, MissingServerFile)
 {
     StartServer();
     for (const char* path : {"/myfolder/yonghuguanli/KORVA/Other.mdb", "/no/such/folder/Manage.mdb"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{server->Url() + path, "labftp", "ftp-pass", {}, {}});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{server->Url() + path, "labftp", "ftp-pass", {}, false, false, {}, {}});
         const std::string& m = d.Result.Message;
         EXPECT_EQ(d.Result.Transfer, TransferError::RemoteMissing) << path << ": " << m;
         EXPECT_TRUE(m.starts_with("服务器上没有账号数据文件")) << m;
@@ -310,7 +310,7 @@ TEST_F(FtpAccountsTest, NoServerListeningFailsAtOnce)
     const int port = test::FreePort();
     const auto start = Clock::now();
     AccountDownload d =
-        DownloadAccountFile(TransferEndpoint{"ftp://127.0.0.1:" + std::to_string(port) + kServerPath, "u", "p", {}, {}});
+        DownloadAccountFile(TransferEndpoint{"ftp://127.0.0.1:" + std::to_string(port) + kServerPath, "u", "p", {}, false, false, {}, {}});
     EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;
     EXPECT_TRUE(d.Result.Message.starts_with(kStatusConnectFailed));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3200));
@@ -332,7 +332,7 @@ TEST_F(FtpAccountsTest, SilentServerFailsAfterTheConnectTimeout)
     const std::string url = "ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + kServerPath;
 
     const auto start = Clock::now();
-    AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "u", "p", {}, {}});
+    AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "u", "p", {}, false, false, {}, {}});
     const auto took = Clock::now() - start;
     ::close(fd);
     EXPECT_EQ(d.Result.Transfer, TransferError::ConnectFailed) << d.Result.Message;

@@ -43,7 +43,7 @@ protected:
         T_LOGINDATA login;
         AccountDownload download = DownloadAccountFile(endpoint);
         EXPECT_TRUE(download.Result.Ok()) << download.Result.Message;
-        EXPECT_TRUE(LoadUserList(login, std::move(download.File)).Ok());
+        EXPECT_TRUE(LoadUserList(login, download.File).Ok());
         return login;
     }
 
@@ -80,7 +80,7 @@ TEST_F(LocalSourceTest, DownloadGoesToPrivateTempFileThatLoadingDeletes)
     EXPECT_TRUE(FilesIn(root.Path() / "图形").empty());
 
     T_LOGINDATA login;
-    const AccountResult loaded = LoadUserList(login, std::move(download.File));
+    const AccountResult loaded = LoadUserList(login, download.File);
     ASSERT_TRUE(loaded.Ok()) << loaded.Message;
     EXPECT_TRUE(login.UserListLoaded);
     EXPECT_EQ(login.UserCount, 5);
@@ -126,8 +126,12 @@ TEST_F(LocalSourceTest, CredentialsAreExactCaseSensitiveAndFirstMatchWins)
     }
 }
 
-TEST_F(LocalSourceTest, UnreadableDownloadIsDeletedAndLeavesTheListAlone)
+// A read that fails keeps the downloaded copy (so a later attempt is not
+// doomed) and the list as it was; a new download replaces the copy, and the
+// read that succeeds deletes it.
+TEST_F(LocalSourceTest, UnreadableDownloadIsKeptUntilAReadSucceeds)
 {
+    const std::string good = test::ReadAll(serverFile);
     T_LOGINDATA login;
     login.Users = {{"old", "x", "", 0}};
     login.UserCount = 1;
@@ -135,15 +139,31 @@ TEST_F(LocalSourceTest, UnreadableDownloadIsDeletedAndLeavesTheListAlone)
         test::WriteAll(serverFile, bytes);
         AccountDownload download = DownloadAccountFile(endpoint);
         ASSERT_TRUE(download.Result.Ok());
-        const AccountResult r = LoadUserList(login, std::move(download.File));
-        EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
-        EXPECT_TRUE(r.Message.starts_with(kTextReadListFailed)) << r.Message;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const AccountResult r = LoadUserList(login, download.File);
+            EXPECT_EQ(r.Outcome, AccountOutcome::Failed);
+            EXPECT_TRUE(r.Message.starts_with(kTextReadListFailed)) << r.Message;
+            EXPECT_GT(r.Message.size(), std::string(kTextReadListFailed).size()) << "the reason follows";
+            EXPECT_FALSE(download.File.Empty());
+            EXPECT_TRUE(std::filesystem::exists(download.File.Path())) << "attempt " << attempt;
+            EXPECT_FALSE(login.UserListLoaded);
+            ASSERT_EQ(login.Users.size(), 1u);
+            EXPECT_EQ(login.UserCount, 1);
+        }
+        // The server's file is mended; the download menu fetches it again.
+        test::WriteAll(serverFile, good);
+        download = DownloadAccountFile(endpoint);
+        ASSERT_TRUE(download.Result.Ok()) << download.Result.Message;
+        EXPECT_EQ(Copies().size(), 1u) << "the replaced copy is gone";
+        ASSERT_TRUE(LoadUserList(login, download.File).Ok());
         EXPECT_TRUE(Copies().empty());
-        EXPECT_FALSE(login.UserListLoaded);
-        ASSERT_EQ(login.Users.size(), 1u);
-        EXPECT_EQ(login.UserCount, 1);
+        EXPECT_EQ(login.UserCount, 5);
+        login = T_LOGINDATA{};
+        login.Users = {{"old", "x", "", 0}};
+        login.UserCount = 1;
     }
-    EXPECT_EQ(LoadUserList(login, PrivateTempFile()).Message, kTextReadListFailed);
+    PrivateTempFile none;
+    EXPECT_TRUE(LoadUserList(login, none).Message.starts_with(kTextReadListFailed));
 }
 
 TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
@@ -252,7 +272,7 @@ TEST(AccountSource, EndpointJoinsUrlServerPathUserAndCredentials)
     ::chmod((root.Path() / "ftp.pass").c_str(), 0600);
     const AccountSourceResult r = ResolveAccountSource(FtpSettings(root.Path()));
     ASSERT_TRUE(r.Ok) << r.Message;
-    EXPECT_EQ(r.Endpoint.Url, "ftp://lab.example:2121/%E8%B4%A6%E5%8F%B7/Manage%201.mdb");
+    EXPECT_EQ(r.Endpoint.Url, "ftp://lab.example:2121/%2F%E8%B4%A6%E5%8F%B7/Manage%201.mdb");
     EXPECT_EQ(r.Endpoint.User, "teacher");
     EXPECT_EQ(r.Endpoint.Password, "s3cr et");
 }
@@ -285,7 +305,7 @@ TEST(AccountTransfer, OnlyAccountSchemesAndNoPasswordInTheAddress)
     test::RuntimeDirOverride runtime{""};
     for (const char* url : {"http://127.0.0.1:1/a.db", "ftp://lab:secret@127.0.0.1:1/a.db", "ftp://127.0.0.1:1/",
                             "not a url", "ftp://127.0.0.1:1/a%0d%0aDELE%20x.db"}) {
-        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}, {}});
+        AccountDownload d = DownloadAccountFile(TransferEndpoint{url, "", "", {}, false, false, {}, {}});
         EXPECT_EQ(d.Result.Transfer, TransferError::BadSource) << url << ": " << d.Result.Message;
         EXPECT_TRUE(FilesIn(root.Path() / "tmp").empty());
     }

@@ -146,6 +146,8 @@ FtpServer::FtpServer(std::filesystem::path root, std::string user, std::string p
         if (options.NoSize) args.push_back("--no-size");
         if (options.ClobberRenames > 0)
             args.insert(args.end(), {"--clobber-renames", std::to_string(options.ClobberRenames)});
+        if (options.RefuseOverwritingRename) args.push_back("--refuse-overwriting-rename");
+        if (!options.TlsCertificate.empty()) args.insert(args.end(), {"--tls-cert", options.TlsCertificate.string()});
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -187,6 +189,151 @@ FtpServer::~FtpServer()
 }
 
 std::string FtpServer::Url() const { return "ftp://127.0.0.1:" + std::to_string(port_); }
+
+TestCertificate MakeCertificate(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    TestCertificate c;
+    c.Certificate = folder / "cert.pem";
+    c.Key = folder / "key.pem";
+    c.Combined = folder / "server.pem";
+    const ProcessResult made =
+        RunProcess({"/usr/bin/openssl", "req", "-x509", "-nodes", "-newkey", "rsa:2048", "-days", "1", "-subj",
+                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", c.Key.string(), "-out",
+                    c.Certificate.string()},
+                   "");
+    if (made.ExitCode != 0) return c;
+    WriteAll(c.Combined, ReadAll(c.Certificate) + ReadAll(c.Key));
+    ::chmod(c.Key.c_str(), 0600);
+    ::chmod(c.Combined.c_str(), 0600);
+    c.Ok = true;
+    return c;
+}
+
+namespace {
+
+constexpr const char* kVsftpd = "/usr/sbin/vsftpd";
+
+std::string RandomText(int length)
+{
+    static const char letters[] = "abcdefghijkmnpqrstuvwxyz23456789";
+    std::string out;
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    for (int i = 0; i < length; ++i) out += letters[static_cast<unsigned char>(random.get()) % (sizeof letters - 1)];
+    return out;
+}
+
+}  // namespace
+
+std::string Vsftpd::Unavailable()
+{
+    if (::geteuid() != 0) return "vsftpd logs in system users; making a throwaway one needs root";
+    if (::access(kVsftpd, X_OK) != 0) return "vsftpd is not installed (scripts/install-deps installs it)";
+    if (::access("/usr/sbin/useradd", X_OK) != 0) return "useradd is missing";
+    return {};
+}
+
+Vsftpd::Vsftpd(const std::filesystem::path& folder, VsftpdOptions options) : folder_(folder)
+{
+    if (problem_ = Unavailable(); !problem_.empty()) return;
+    std::filesystem::create_directories(folder_ / "empty");
+    ::chmod((folder_ / "empty").c_str(), 0755);
+    user_ = "glftp" + RandomText(8);
+    password_ = "pw-" + RandomText(12);
+    home_ = "/home/" + user_;
+    const ProcessResult add = RunProcess({"/usr/sbin/useradd", "-m", "-s", "/bin/sh", user_}, "");
+    if (add.ExitCode != 0) {
+        problem_ = "useradd failed: " + add.Err;
+        return;
+    }
+    userMade_ = true;
+    const ProcessResult pass = RunProcess({"/usr/sbin/chpasswd"}, user_ + ":" + password_ + "\n");
+    if (pass.ExitCode != 0) {
+        problem_ = "chpasswd failed: " + pass.Err;
+        return;
+    }
+    if (options.Tls) {
+        certificate_ = MakeCertificate(folder_ / "tls");
+        if (!certificate_.Ok) {
+            problem_ = "openssl req failed";
+            return;
+        }
+    }
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
+        port_ = FreePort();
+        const std::filesystem::path conf = folder_ / ("vsftpd-" + std::to_string(port_) + ".conf");
+        std::string text =
+            "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\n"
+            "listen_port=" + std::to_string(port_) + "\n"
+            "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\nlocal_umask=077\n"
+            "seccomp_sandbox=NO\nsecure_chroot_dir=" + (folder_ / "empty").string() + "\n"
+            "pam_service_name=vsftpd\nconnect_from_port_20=NO\npasv_enable=YES\nport_enable=YES\n"
+            "xferlog_enable=YES\nlog_ftp_protocol=YES\nvsftpd_log_file=" + (folder_ / "vsftpd.log").string() + "\n";
+        if (options.Chroot) text += "chroot_local_user=YES\nallow_writeable_chroot=YES\n";
+        if (options.RefuseRenames) text += "cmds_denied=RNFR,RNTO\n";
+        if (options.Tls)
+            text += "ssl_enable=YES\nrsa_cert_file=" + certificate_.Certificate.string() +
+                    "\nrsa_private_key_file=" + certificate_.Key.string() +
+                    "\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\nrequire_ssl_reuse=NO\n"
+                    "ssl_ciphers=HIGH\n";
+        WriteAll(conf, text);
+        ::chmod(conf.c_str(), 0600);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setsid();  // its session processes go with it
+            const int out = ::open((folder_ / "vsftpd.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (out >= 0) {
+                ::dup2(out, 1);
+                ::dup2(out, 2);
+            }
+            std::string program = kVsftpd, config = conf.string();
+            char* argv[] = {program.data(), config.data(), nullptr};
+            ::execv(argv[0], argv);
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) break;  // port taken: another try
+            if (Accepts(port_)) {
+                pid_ = pid;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        if (pid_ <= 0) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    if (pid_ <= 0) problem_ = "vsftpd did not start: " + ReadAll(folder_ / "vsftpd.out");
+}
+
+Vsftpd::~Vsftpd()
+{
+    if (pid_ > 0) {
+        ::kill(-pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        ::kill(-pid_, SIGKILL);
+    }
+    if (userMade_) {
+        // The session processes (in the server's process group) may take a
+        // moment to go.
+        for (int i = 0; i < 50; ++i) {
+            if (RunProcess({"/usr/sbin/userdel", "-r", user_}, "").ExitCode != 8) break;  // 8: user logged in
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
+std::string Vsftpd::Url() const { return "ftp://127.0.0.1:" + std::to_string(port_); }
+
+std::string Vsftpd::Log() const { return ReadAll(folder_ / "vsftpd.log") + ReadAll(folder_ / "vsftpd.out"); }
+
+void Vsftpd::GiveHomeToUser() const
+{
+    RunProcess({"/usr/bin/chown", "-R", user_ + ":", home_.string()}, "");
+}
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input)
 {

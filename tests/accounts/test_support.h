@@ -74,7 +74,20 @@ struct FtpServerOptions {
     int SendBytesPerSecond = 0;  // >0: the data connection is throttled to this
     bool NoSize = false;         // SIZE is refused: no file size is known in advance
     int ClobberRenames = 0;      // the first N renames onto a file are undone right after, as a stale upload would
+    bool RefuseOverwritingRename = false;  // a rename onto an existing file is refused (550)
+    std::filesystem::path TlsCertificate = {};  // non-empty: explicit TLS required, with this certificate and key
 };
+
+// A throwaway certificate for 127.0.0.1 (its own authority), made with
+// openssl req -x509 in `folder`: Certificate is the file a client trusts,
+// Combined holds the certificate and its key for a server.
+struct TestCertificate {
+    std::filesystem::path Certificate;
+    std::filesystem::path Key;
+    std::filesystem::path Combined;
+    bool Ok = false;
+};
+TestCertificate MakeCertificate(const std::filesystem::path& folder);
 
 // pyftpdlib serving `root` to one account, started on construction and
 // stopped on destruction.
@@ -93,6 +106,44 @@ public:
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+};
+
+// vsftpd, started on a loopback port with a throwaway configuration, serving
+// a throwaway system user made for the test (useradd -m, chpasswd) and
+// removed again with its home folder at the end. Only root can do that:
+// Unavailable() says why the server cannot be had here, or is empty.
+struct VsftpdOptions {
+    bool Tls = false;            // explicit TLS required on control and data connections
+    bool Chroot = true;          // the user sees its home folder as "/"
+    bool RefuseRenames = false;  // RNFR and RNTO are refused
+};
+class Vsftpd {
+public:
+    static std::string Unavailable();
+    Vsftpd(const std::filesystem::path& folder, VsftpdOptions options = {});
+    Vsftpd(const Vsftpd&) = delete;
+    Vsftpd& operator=(const Vsftpd&) = delete;
+    ~Vsftpd();
+
+    bool Running() const { return pid_ > 0; }
+    std::string Problem() const { return problem_; }  // why it is not running
+    int Port() const { return port_; }
+    std::string Url() const;  // ftp://127.0.0.1:PORT
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    const std::filesystem::path& Home() const { return home_; }
+    const std::filesystem::path& CertificateFile() const { return certificate_.Certificate; }
+    std::string Log() const;
+    // Gives the user's home folder and everything in it to the user.
+    void GiveHomeToUser() const;
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string user_, password_, problem_;
+    std::filesystem::path home_, folder_;
+    TestCertificate certificate_;
+    bool userMade_ = false;
 };
 
 struct ProcessResult {

@@ -18,7 +18,7 @@ set(allowed_sim core plant screen desk governor excitation synchronizer protecti
 set(allowed_scenario core plant screen desk governor excitation synchronizer protection recorder sim)
 set(allowed_store core plant screen desk governor excitation synchronizer protection recorder sim scenario)
 set(allowed_accounts store)
-set(allowed_ui core plant screen desk governor excitation synchronizer protection recorder sim store)
+set(allowed_ui core plant screen desk governor excitation synchronizer protection recorder sim store accounts)
 set(allowed_app core plant screen desk governor excitation synchronizer protection recorder sim scenario store accounts ui)
 
 # The model: plain C++ over the Plant record, no Qt, no files, no clocks.

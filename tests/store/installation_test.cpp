@@ -98,7 +98,7 @@ TEST(Installation, EveryKeyIsRead)
     ASSERT_TRUE(where.Ok) << where.Message;
     EXPECT_FALSE(where.Local);
     EXPECT_EQ(where.Scheme, "ftps");
-    EXPECT_EQ(where.Url, "ftps://lab.example.org:2121/accounts/%E8%B4%A6%E5%8F%B7.db");
+    EXPECT_EQ(where.Url, "ftps://lab.example.org:2121/%2Faccounts/%E8%B4%A6%E5%8F%B7.db");
 }
 
 TEST(Installation, AccountSourceAddresses)
@@ -110,11 +110,16 @@ TEST(Installation, AccountSourceAddresses)
         const char* Why;        // part of the refusal
     };
     const Case cases[] = {
+        // From "/" the path is absolute on the server (%2F: from its root, not
+        // from the folder the account logs in to); without, it is relative.
         {"ftp://192.0.2.7", "/myfolder/yonghuguanli/KORVA/Manage.mdb",
-         "ftp://192.0.2.7/myfolder/yonghuguanli/KORVA/Manage.mdb", ""},
+         "ftp://192.0.2.7/%2Fmyfolder/yonghuguanli/KORVA/Manage.mdb", ""},
+        {"ftp://192.0.2.7/", "myfolder/Manage.mdb", "ftp://192.0.2.7/myfolder/Manage.mdb", ""},
+        {"ftp://192.0.2.7", "//srv//Manage.mdb", "ftp://192.0.2.7/%2Fsrv//Manage.mdb", ""},
+        {"ftps://192.0.2.7:990", "/a b.db", "ftps://192.0.2.7:990/%2Fa%20b.db", ""},
         {"sftp://lab.example.org:2222/", "home/lab/a b.db", "sftp://lab.example.org:2222/home/lab/a%20b.db", ""},
         {"file:///srv/accounts", "/Manage.db", "file:///srv/accounts/Manage.db", ""},
-        {"FTP://Lab.example.org", "/m.db", "ftp://lab.example.org/m.db", ""},
+        {"FTP://Lab.example.org", "/m.db", "ftp://lab.example.org/%2Fm.db", ""},
         {"http://lab.example.org", "/m.db", nullptr, "只支持 ftp://"},
         {"ftp://teacher:secret@lab.example.org", "/m.db", nullptr, "含有密码"},
         {"ftp://lab.example.org", "/m.db\r\nDELE /m.db", nullptr, "server_path 含有控制字符"},
@@ -297,6 +302,52 @@ TEST(Installation, TransferLimits)
         const InstallationLoad load = LoadInstallation(temp.Path());
         EXPECT_EQ(load.Settings.TransferTimeoutSeconds, c.Timeout);
         EXPECT_EQ(load.Settings.MaxSizeMb, c.MaxSize);
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+}
+
+TEST(Installation, TransferConnectionSettings)
+{
+    {
+        TempRoot temp;
+        const InstallationSettings s = LoadInstallation(temp.Path()).Settings;
+        EXPECT_FALSE(s.PassiveDataConnection) << "active data connections unless asked";
+        EXPECT_FALSE(s.RequireTls);
+        EXPECT_TRUE(CaFilePath(s).empty());
+    }
+    struct Case {
+        const char* Text;
+        bool Passive;
+        bool Tls;
+        const char* Ca;       // expected CaFilePath relative to the root ("" none)
+        const char* Problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"url=ftp://h\ndata_connection=passive\n", true, false, "", nullptr},
+        {"url=ftp://h\ndata_connection=active\n", false, false, "", nullptr},
+        {"url=ftp://h\ndata_connection=pasv\n", false, false, "", "data_connection"},
+        // With TLS the data connections are passive unless the file says active.
+        {"url=ftp://h\ntls=required\nca_file=lab-ca.pem\n", true, true, "lab-ca.pem", nullptr},
+        {"url=ftps://h\n", true, false, "", nullptr},
+        {"url=ftps://h\ndata_connection=active\n", false, false, "", "data_connection = active"},
+        {"url=ftp://h\ntls=yes\n", false, false, "", "tls"},
+        {"url=sftp://h\ntls=required\n", false, true, "", "tls = required"},
+        {"url=ftps://h\nca_file=missing.pem\n", true, false, "missing.pem", "ca_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TempRoot temp;
+        WriteBytes(temp.Path() / "lab-ca.pem", "-----BEGIN CERTIFICATE-----\n");
+        WriteIni(temp.Path(), std::string("[accounts]\n") + c.Text);
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.PassiveDataConnection, c.Passive);
+        EXPECT_EQ(load.Settings.RequireTls, c.Tls);
+        EXPECT_EQ(CaFilePath(load.Settings), *c.Ca ? temp.Path() / c.Ca : std::filesystem::path());
         if (c.Problem) {
             EXPECT_FALSE(load.Ok);
             EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;

@@ -1,0 +1,107 @@
+#include "ui/connect_dialog.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <chrono>
+
+namespace gl {
+
+TConnectH::TConnectH(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      label_(new QLabel(QString::fromUtf8(kConnectLabel), this)),
+      bar_(new QProgressBar(this)),
+      timer_(new QTimer(this))
+{
+    setWindowTitle(QString::fromUtf8(kConnectCaption));
+    setFixedSize(336, 96);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(19);
+    label_->setFont(font);
+    label_->setGeometry(35, 8, 257, 19);
+    bar_->setGeometry(35, 35, 273, 25);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    timer_->setInterval(kConnectTimerMs);
+    connect(timer_, &QTimer::timeout, this, &TConnectH::Timer1Timer);
+}
+
+TConnectH::~TConnectH()
+{
+    // The worker stops at its next progress call; the future waits for it.
+    cancel_->store(true);
+}
+
+void TConnectH::Start(const TransferEndpoint& source, std::function<void(AccountDownload)> done)
+{
+    onDone_ = std::move(done);
+    connectTicks_ = 0;
+    bar_->setValue(0);
+    TransferControl control;
+    control.Cancel = cancel_;
+    control.Progress = [doneBytes = done_, totalBytes = total_](std::int64_t now, std::int64_t total) {
+        doneBytes->store(now);
+        totalBytes->store(total);
+        return true;
+    };
+    pending_ = DownloadAccountFileAsync(source, control);
+    timer_->start();
+}
+
+void TConnectH::Timer1Timer()
+{
+    ++connectTicks_;
+    const std::int64_t total = total_->load();
+    const std::int64_t now = done_->load();
+    if (total > 0) {
+        // The real share of the file moved so far.
+        bar_->setValue(static_cast<int>(std::min<std::int64_t>(100, now * 100 / total)));
+    } else {
+        // Nothing known yet (connecting, or a server that does not tell the
+        // size): the bar sweeps, so that the dialog is seen to be alive.
+        const int next = bar_->value() + 3;
+        bar_->setValue(next >= 100 ? 0 : next);
+    }
+    if ((total > 0 || now > 0) && !cancel_->load()) label_->setText(QString::fromUtf8(kDownloadingLabel));
+    if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+
+    AccountDownload result = pending_.get();
+    timer_->stop();
+    if (result.Result.Ok()) bar_->setValue(100);
+    finished_ = true;
+    const bool ok = result.Result.Ok();
+    if (onDone_) onDone_(std::move(result));
+    ok ? accept() : QDialog::reject();
+}
+
+void TConnectH::reject()
+{
+    if (finished_ || !pending_.valid()) {
+        QDialog::reject();
+        return;
+    }
+    cancel_->store(true);
+    label_->setText(QStringLiteral("正在取消……"));
+}
+
+void TConnectH::closeEvent(QCloseEvent* event)
+{
+    if (finished_ || !pending_.valid()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
+QImage ConnectDialogSnapshot()
+{
+    TConnectH dialog;
+    dialog.ProgressBar1()->setValue(33);
+    dialog.ensurePolished();
+    return dialog.grab().toImage();
+}
+
+}  // namespace gl
