@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/about_dialog.h"
+#include "ui/account_session.h"
 #include "ui/close_question.h"
 #include "ui/device_window.h"
 #include "ui/excitation_window.h"
@@ -60,8 +61,17 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
     wave_ = std::make_unique<TWaveDisp>(dataRoot);
     history_ = std::make_unique<THistoryF>(dataRoot);
     // 14. - 15. The login dialog TLoadOn and the server connection dialog
-    //     TConnectH: made here once they exist; the login calls
-    //     MainForm().SetLoggedIn() and SetSimulationRunning().
+    //     TConnectH, opened by the account menu's session over the desk.
+    TMainForm* deskForm = main_.get();
+    DeskSession session;
+    session.SetSimulationRunning = [deskForm](bool on) { deskForm->SetSimulationRunning(on ? 1 : 0); };
+    session.SetControlsEnabled = [this, deskForm] { deskForm->SetLoggedIn(accounts_->Login().LoggedIn); };
+    session.SetStatusText = [deskForm](int panel, const QString& text) { deskForm->SetStatusText(panel, text); };
+    session.SetAccountMenus = [deskForm](bool download, bool login) {
+        deskForm->MenuAction("N7")->setVisible(download);
+        deskForm->MenuAction("N5")->setVisible(login);
+    };
+    accounts_ = std::make_unique<AccountSession>(installation_, std::move(session));
 
     DeskWindows w;
     w.TSForm = ts_.get();
@@ -98,6 +108,9 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
         AskSaveOnClose(desk, *plant, root);
         return true;
     };
+    AccountSession* accounts = accounts_.get();
+    w.DownloadAccounts = [accounts, deskForm] { accounts->N7Click(deskForm); };
+    w.Login = [accounts, deskForm] { accounts->N5Click(deskForm); };
     main_->SetWindows(std::move(w));
 }
 

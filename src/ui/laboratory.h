@@ -27,6 +27,7 @@ class TSyetemPower;
 class TAboutSoftware;
 class TWaveDisp;
 class THistoryF;
+class AccountSession;
 
 struct LaboratoryOptions {
     std::filesystem::path DataRoot;   // empty: the executable's folder
@@ -53,6 +54,7 @@ public:
     TLCForm& LCForm() { return *lc_; }
     TTQForm& TQForm() { return *tq_; }
     TBHForm& BHForm() { return *bh_; }
+    AccountSession& Accounts() { return *accounts_; }
 
     // Shows the main window; with the start option also unlocks the desk
     // and starts the simulation.
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<TAboutSoftware> about_;
     std::unique_ptr<TWaveDisp> wave_;
     std::unique_ptr<THistoryF> history_;
+    std::unique_ptr<AccountSession> accounts_;
 };
 
 // Runs the laboratory to its end: problems found at start are shown, the

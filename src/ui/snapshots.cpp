@@ -7,12 +7,14 @@
 
 #include "sim/screen_actions.h"
 #include "ui/about_dialog.h"
+#include "ui/connect_dialog.h"
 #include "ui/excitation_window.h"
 #include "ui/governor_window.h"
 #include "ui/history_window.h"
 #include "ui/keypad_dialog.h"
 #include "ui/live_data_window.h"
 #include "ui/load_dialog.h"
+#include "ui/login_dialog.h"
 #include "ui/protection_window.h"
 #include "ui/synchronizer_window.h"
 #include "ui/system_power_dialog.h"
@@ -82,6 +84,8 @@ std::vector<Snapshot> RenderDialogSnapshots(Plant& p)
     shots.push_back({QStringLiteral("load.png"), RenderLoadDialog(p)});
     shots.push_back({QStringLiteral("system-voltage.png"), RenderSystemVoltageDialog(p)});
     shots.push_back({QStringLiteral("about.png"), RenderAboutDialog()});
+    shots.push_back({QStringLiteral("login.png"), LoginDialogSnapshot()});
+    shots.push_back({QStringLiteral("connect.png"), ConnectDialogSnapshot()});
     return shots;
 }
 

@@ -26,7 +26,7 @@ struct Snapshot {
 std::vector<Snapshot> RenderDeviceSnapshots(Plant& p, const QString& dataRoot);
 
 // The desk's dialogs as they open over p: "load.png", "system-voltage.png",
-// "about.png".
+// "about.png", "login.png", "connect.png".
 std::vector<Snapshot> RenderDialogSnapshots(Plant& p);
 
 // The record windows over the data root's records and p: "history.png"

@@ -37,7 +37,7 @@ std::vector<QString> ExpectedNames()
 std::vector<QString> ProgramNames()
 {
     std::vector<QString> names = ExpectedNames();
-    for (const char* name : {"desk.png", "load.png", "system-voltage.png", "about.png", "history.png", "wave.png", "live-data.png"})
+    for (const char* name : {"desk.png", "load.png", "system-voltage.png", "about.png", "login.png", "connect.png", "history.png", "wave.png", "live-data.png"})
         names.push_back(QLatin1String(name));
     return names;
 }
