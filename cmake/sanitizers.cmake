@@ -3,7 +3,8 @@
 #   -DGENSETLAB_SANITIZE=address   AddressSanitizer + UndefinedBehaviorSanitizer
 #   -DGENSETLAB_SANITIZE=thread    ThreadSanitizer
 # (ON is taken as address.) Leaks inside system libraries are suppressed by
-# tests/sanitizers/lsan.supp; scripts/test points the leak checker at it.
+# tests/sanitizers/lsan.supp, false races inside Qt by tsan.supp; scripts/test
+# points the runtimes at them.
 set(GENSETLAB_SANITIZE "" CACHE STRING "Sanitizers: empty, address or thread")
 set_property(CACHE GENSETLAB_SANITIZE PROPERTY STRINGS "" address thread)
 
