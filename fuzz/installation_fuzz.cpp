@@ -123,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(where.Url.rfind(where.Scheme + "://", 0) == 0);
         FUZZ_CHECK(!HasControl(where.Url));
         FUZZ_CHECK(where.Local == s.AccountUrl.empty());
-        if (!s.AccountUrl.empty()) FUZZ_CHECK(load.Message.find("[accounts] url") == std::string::npos);
+        // The load does not refuse the address it accepts (another key whose
+        // name merely starts with "url" may be reported by its name).
+        if (!s.AccountUrl.empty()) FUZZ_CHECK(load.Message.find("[accounts] url “") == std::string::npos);
     } else {
         FUZZ_CHECK(!where.Message.empty());
         FUZZ_CHECK(!load.Ok);  // a refused address is reported by the load too
