@@ -1,6 +1,8 @@
 # Warning options shared by every target of the project.
 add_library(gensetlab_warnings INTERFACE)
-target_compile_options(gensetlab_warnings INTERFACE -Wall -Wextra)
+target_compile_options(gensetlab_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
+    -Wnon-virtual-dtor -Wdouble-promotion -Wnull-dereference -Wcast-qual -Wformat=2)
 # GCC 12 reports impossible overlaps inside std::string assignments at -O3
 # (a known false positive of its -Wrestrict); it would fail optimised builds.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12

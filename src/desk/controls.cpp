@@ -70,7 +70,7 @@ const std::array<DeskControl, kDeskEllipseCount>& Actions()
 {
     static const std::array<DeskControl, kDeskEllipseCount> actions = [] {
         std::array<DeskControl, kDeskEllipseCount> a{};
-        for (int i = 0; i < kDeskEllipseCount; ++i) a[i] = *FindDeskControl(kEllipses[i].Name);
+        for (int i = 0; i < kDeskEllipseCount; ++i) a[static_cast<std::size_t>(i)] = *FindDeskControl(kEllipses[static_cast<std::size_t>(i)].Name);
         return a;
     }();
     return actions;
@@ -83,7 +83,7 @@ const std::array<DeskEllipse, kDeskEllipseCount>& DeskEllipses() { return kEllip
 std::optional<int> FindDeskEllipse(std::string_view name)
 {
     for (int i = 0; i < kDeskEllipseCount; ++i)
-        if (name == kEllipses[i].Name) return i;
+        if (name == kEllipses[static_cast<std::size_t>(i)].Name) return i;
     return std::nullopt;
 }
 
@@ -114,7 +114,7 @@ DeskRgb ColourRgb(DeskColour c)
 
 void EllipseMouseDown(Plant& p, int i)
 {
-    const DeskControl& c = Actions()[i];
+    const DeskControl& c = Actions()[static_cast<std::size_t>(i)];
     if (c.Kind == DeskActionKind::Held)
         PressHeld(p, c.Held);
     else
@@ -123,13 +123,13 @@ void EllipseMouseDown(Plant& p, int i)
 
 void EllipseMouseUp(Plant& p, int i)
 {
-    const DeskControl& c = Actions()[i];
+    const DeskControl& c = Actions()[static_cast<std::size_t>(i)];
     if (c.Kind == DeskActionKind::Held) ReleaseHeld(p, c.Held);
 }
 
 bool EllipseTracksMovement(int i)
 {
-    return std::strcmp(kEllipses[i].Name, "Broken") == 0;
+    return std::strcmp(kEllipses[static_cast<std::size_t>(i)].Name, "Broken") == 0;
 }
 
 void EllipseMouseMove(Plant& p, int i)

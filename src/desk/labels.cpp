@@ -35,7 +35,7 @@ const char* const kLabelFont = "楷体";
 void BuildDiagramLabels(DeskLabels& labels, Plant& p)
 {
     for (int i = 0; i < kDeskCaptionCount; ++i) {
-        WORDSDATA& w = labels.Words[i];
+        WORDSDATA& w = labels.Words[static_cast<std::size_t>(i)];
         w.FontName = kLabelFont;
         w.Top = kCaptions[i].Top;
         w.Left = kCaptions[i].Left;
@@ -44,16 +44,16 @@ void BuildDiagramLabels(DeskLabels& labels, Plant& p)
         w.Text = kCaptions[i].Text;
     }
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
-        VALUEDATA& v = labels.Values[i];
+        VALUEDATA& v = labels.Values[static_cast<std::size_t>(i)];
         v = VALUEDATA{};
         v.Top = 107;
         v.Left = 45 + 95 * i;
         v.Color = kValueLabelColour;
         v.FontName = kLabelFont;
         v.FontSize = 12;
-        v.Decimals = DeskMeters()[i].Decimals;
+        v.Decimals = DeskMeters()[static_cast<std::size_t>(i)].Decimals;
         v.Text = v.Decimals == 1 ? "0.0" : "0.00";
-        v.Bound = DeskMeters()[i].LabelQuantity(p);
+        v.Bound = DeskMeters()[static_cast<std::size_t>(i)].LabelQuantity(p);
         v.Shown = std::numeric_limits<double>::quiet_NaN();
     }
 }

@@ -34,14 +34,14 @@ DeskPlacement LayoutPanel(const DeskLayoutState& s, const DeskLabels& labels)
     const double sy = s.LayoutScaleY;
     DeskPlacement out;
     for (int i = 0; i < kDeskCaptionCount; ++i)
-        out.Captions[i] = {Scaled(labels.Words[i].Left, sx), Scaled(labels.Words[i].Top, sy)};
-    for (int i = 0; i < kDeskValueLabelCount; ++i) out.Values[i] = ValueLabelPlace(s, labels.Values[i]);
+        out.Captions[static_cast<std::size_t>(i)] = {Scaled(labels.Words[static_cast<std::size_t>(i)].Left, sx), Scaled(labels.Words[static_cast<std::size_t>(i)].Top, sy)};
+    for (int i = 0; i < kDeskValueLabelCount; ++i) out.Values[static_cast<std::size_t>(i)] = ValueLabelPlace(s, labels.Values[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kDevicePictureCount; ++i)
-        out.Pictures[i] = {Scaled(DevicePictures()[i].Left, sx), Scaled(kDevicePictureTop, sy),
+        out.Pictures[static_cast<std::size_t>(i)] = {Scaled(DevicePictures()[static_cast<std::size_t>(i)].Left, sx), Scaled(kDevicePictureTop, sy),
                            Scaled(kDevicePictureWidth, sx), Scaled(kDevicePictureHeight, sy)};
     for (int i = 0; i < kDeskEllipseCount; ++i) {
-        const DeskEllipse& e = DeskEllipses()[i];
-        out.Ellipses[i] = {Scaled(e.Left, sx), Scaled(e.Top, sy), Scaled(kEllipseSize, sx), Scaled(kEllipseSize, sy)};
+        const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
+        out.Ellipses[static_cast<std::size_t>(i)] = {Scaled(e.Left, sx), Scaled(e.Top, sy), Scaled(kEllipseSize, sx), Scaled(kEllipseSize, sy)};
     }
     // A meter is square: scaled by the smaller of the two factors, so it
     // keeps clear of its caption and of the value label under it however
@@ -49,7 +49,7 @@ DeskPlacement LayoutPanel(const DeskLayoutState& s, const DeskLabels& labels)
     const int side = Scaled(kMeterSize, std::min(sx, sy));
     const int spare = Scaled(kMeterSize, sx) - side;
     for (int i = 0; i < kDeskMeterCount; ++i)
-        out.Meters[i] = {Scaled(23 + 95 * i, sx) + spare / 2, Scaled(kMeterTop, sy), side, side};
+        out.Meters[static_cast<std::size_t>(i)] = {Scaled(23 + 95 * i, sx) + spare / 2, Scaled(kMeterTop, sy), side, side};
     return out;
 }
 

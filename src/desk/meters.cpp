@@ -89,8 +89,8 @@ const std::array<DeskMeterEntry, kDeskMeterCount>& DeskMeters() { return kMeters
 void InitMeters(METERDISPLAY& meters)
 {
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterEntry& s = kMeters[i];
-        METERDATA& m = meters[i];
+        const DeskMeterEntry& s = kMeters[static_cast<std::size_t>(i)];
+        METERDATA& m = meters[static_cast<std::size_t>(i)];
         m = METERDATA{};
         m.Max = s.Max;
         m.Min = s.Min;
@@ -122,9 +122,9 @@ uint32_t UpdateMeters(METERDISPLAY& meters, const Plant& p)
 {
     uint32_t moved = 0;
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterEntry& s = kMeters[i];
+        const DeskMeterEntry& s = kMeters[static_cast<std::size_t>(i)];
         const double v = s.NeedleInput(p);
-        const bool drawn = s.Kind == MeterKind::Linear ? MeterNeedle(meters[i], v) : MeterNeedleFrequency(meters[i], v);
+        const bool drawn = s.Kind == MeterKind::Linear ? MeterNeedle(meters[static_cast<std::size_t>(i)], v) : MeterNeedleFrequency(meters[static_cast<std::size_t>(i)], v);
         if (drawn) moved |= 1u << i;
     }
     return moved;

@@ -99,8 +99,10 @@ long IniCount(const QSettings& ini, const char* key, long fallback, long most, c
 
 bool HasControlCharacter(const std::string& text)
 {
-    for (unsigned char c : text)
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) return true;
+    }
     return false;
 }
 

@@ -58,8 +58,10 @@ std::string IniText(const QSettings& ini, const QString& key)
 
 bool HasControlCharacter(const std::string& text)
 {
-    for (unsigned char c : text)
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f) return true;
+    }
     return false;
 }
 

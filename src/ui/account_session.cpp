@@ -35,14 +35,14 @@ const char* FailureStatus(TransferError error)
 AccountSession::AccountSession(InstallationSettings settings, DeskSession desk, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), desk_(std::move(desk))
 {
-    ShowMessage = [](QWidget* parent, MessageKind kind, const QString& text) {
+    ShowMessage = [](QWidget* owner, MessageKind kind, const QString& text) {
         if (kind == MessageKind::Error)
-            QMessageBox::critical(parent, QStringLiteral("错误"), text);
+            QMessageBox::critical(owner, QStringLiteral("错误"), text);
         else
-            QMessageBox::information(parent, QStringLiteral("提示"), text);
+            QMessageBox::information(owner, QStringLiteral("提示"), text);
     };
-    Ask = [](QWidget* parent, const QString& text) {
-        return QMessageBox::question(parent, QStringLiteral("确认"), text) == QMessageBox::Yes;
+    Ask = [](QWidget* owner, const QString& text) {
+        return QMessageBox::question(owner, QStringLiteral("确认"), text) == QMessageBox::Yes;
     };
 }
 
@@ -76,9 +76,13 @@ QString AccountSession::FirstAccountQuestion(const std::filesystem::path& file)
 
 void AccountSession::N7Click(QWidget* parent)
 {
-    if ((connect_ && connect_->isVisible()) || (first_ && first_->isVisible())) {
-        QWidget* open = connect_ && connect_->isVisible() ? static_cast<QWidget*>(connect_.data())
-                                                           : static_cast<QWidget*>(first_.data());
+    // The open dialog, if one is: the download's before the first account's.
+    QWidget* open = nullptr;
+    if (TConnectH* const c = connect_.data(); c && c->isVisible())
+        open = c;
+    else if (TFirstAccount* const f = first_.data(); f && f->isVisible())
+        open = f;
+    if (open) {
         open->raise();
         open->activateWindow();
         return;
@@ -119,7 +123,8 @@ void AccountSession::StartDownload(QWidget* parent)
 
 void AccountSession::DownloadFinished(AccountDownload download)
 {
-    QWidget* parent = connect_ ? connect_->parentWidget() : nullptr;
+    TConnectH* const finished = connect_.data();
+    QWidget* parent = finished ? finished->parentWidget() : nullptr;
     if (download.Result.Ok()) {
         downloaded_ = std::move(download.File);
         downloadDone_ = true;
@@ -147,9 +152,9 @@ void AccountSession::N5Click(QWidget* parent)
         return;
     }
     // One that has closed and waits for its deletion does not count.
-    if (login_dialog_ && login_dialog_->isVisible()) {
-        login_dialog_->raise();
-        login_dialog_->activateWindow();
+    if (TLoadOn* const open = login_dialog_.data(); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
         return;
     }
     login_dialog_ = new TLoadOn(this, parent);

@@ -79,7 +79,7 @@ constexpr double kBusBottom = 292.0;
 
 QPointF EllipseCentre(const char* name)
 {
-    const DeskEllipse& e = DeskEllipses()[*FindDeskEllipse(name)];
+    const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(*FindDeskEllipse(name))];
     return {e.Left + kEllipseSize / 2.0, e.Top + kEllipseSize / 2.0};
 }
 
@@ -415,7 +415,7 @@ std::vector<ArtworkFile> DrawDeskArtwork()
 {
     std::vector<ArtworkFile> files;
     files.push_back({kDeskDiagramFile, DrawDeskDiagram()});
-    for (int i = 0; i < kDevicePictureCount; ++i) files.push_back({DevicePictures()[i].File, DrawDeviceCabinet(i)});
+    for (int i = 0; i < kDevicePictureCount; ++i) files.push_back({DevicePictures()[static_cast<std::size_t>(i)].File, DrawDeviceCabinet(i)});
     std::set<std::string> faces;
     for (const DeskMeterEntry& m : DeskMeters())
         if (faces.insert(m.FaceFile).second) files.push_back({m.FaceFile, DrawMeterFace(m)});

@@ -149,7 +149,7 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
         shape.ColumnWidth = t.ColumnWidth;
         shape.ScrollBars = true;
         auto* grid = new StringGrid(shape, group);
-        for (int c = 0; c < shape.Columns; ++c) grid->SetCell(c, 0, QString::fromUtf8(t.Columns[c].Header));
+        for (int c = 0; c < shape.Columns; ++c) grid->SetCell(c, 0, QString::fromUtf8(t.Columns[static_cast<std::size_t>(c)].Header));
         // The record time heads each row.
         QHeaderView* times = grid->verticalHeader();
         QFont timeFont = grid->font();

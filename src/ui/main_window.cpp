@@ -222,7 +222,7 @@ void TMainForm::BuildStatusBar()
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         bar->addWidget(panel);
-        statusPanels_[i] = panel;
+        statusPanels_[static_cast<std::size_t>(i)] = panel;
     }
 }
 
@@ -264,7 +264,7 @@ void TMainForm::CreateDiagram()
     setCentralWidget(scrollBox_);
 
     for (int i = 0; i < kDeskEllipseCount; ++i) {
-        const DeskEllipse& e = DeskEllipses()[i];
+        const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
         auto* c = new EllipseControl(diagram_);
         c->setObjectName(QString::fromLatin1(e.Name));
         c->setToolTip(QString::fromUtf8(e.Hint));
@@ -283,35 +283,35 @@ void TMainForm::CreateDiagram()
         }
         c->setGeometry(e.Left, e.Top, kEllipseSize, kEllipseSize);
         c->setVisible(!e.Fault || installation_.FaultControls);
-        ellipses_[i] = c;
+        ellipses_[static_cast<std::size_t>(i)] = c;
     }
     RecolourEllipses();
 
     for (int i = 0; i < kDevicePictureCount; ++i) {
-        const DeskPicture& d = DevicePictures()[i];
+        const DeskPicture& d = DevicePictures()[static_cast<std::size_t>(i)];
         auto* w = new DevicePicture(Picture(d.File, [i] { return DrawDeviceCabinet(i); }), diagram_);
         w->setObjectName(QString::fromLatin1(d.Name));
         const DeskTarget target = d.Target;
         w->Clicked = [this, target] { Open(target); };
-        pictures_[i] = w;
+        pictures_[static_cast<std::size_t>(i)] = w;
     }
 
     std::map<std::string, QImage> faces;
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterEntry& entry = DeskMeters()[i];
+        const DeskMeterEntry& entry = DeskMeters()[static_cast<std::size_t>(i)];
         auto found = faces.find(entry.FaceFile);
         if (found == faces.end())
             found = faces.emplace(entry.FaceFile, Picture(entry.FaceFile, [&entry] { return DrawMeterFace(entry); })).first;
         auto* m = new MeterWidget(found->second, diagram_);
         m->setObjectName(QString::fromLatin1(entry.Name));
-        meterWidgets_[i] = m;
+        meterWidgets_[static_cast<std::size_t>(i)] = m;
     }
 }
 
 void TMainForm::CreateDiagramLabels()
 {
     for (int i = 0; i < kDeskCaptionCount; ++i) {
-        const WORDSDATA& w = labels_.Words[i];
+        const WORDSDATA& w = labels_.Words[static_cast<std::size_t>(i)];
         auto* l = new QLabel(Q(w.Text), diagram_);
         l->setFont(DeviceFont(w.FontName, w.FontSize));
         QPalette pal = l->palette();
@@ -319,10 +319,10 @@ void TMainForm::CreateDiagramLabels()
         l->setPalette(pal);
         l->setContextMenuPolicy(Qt::PreventContextMenu);
         l->adjustSize();
-        captionLabels_[i] = l;
+        captionLabels_[static_cast<std::size_t>(i)] = l;
     }
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
-        const VALUEDATA& v = labels_.Values[i];
+        const VALUEDATA& v = labels_.Values[static_cast<std::size_t>(i)];
         auto* l = new QLabel(Q(FormatValue(*v.Bound, static_cast<unsigned>(v.Decimals))), diagram_);
         l->setObjectName(QStringLiteral("Value%1").arg(i));
         l->setFont(DeviceFont(v.FontName, v.FontSize));
@@ -331,7 +331,7 @@ void TMainForm::CreateDiagramLabels()
         l->setPalette(pal);
         l->setContextMenuPolicy(Qt::PreventContextMenu);
         l->adjustSize();
-        valueLabels_[i] = l;
+        valueLabels_[static_cast<std::size_t>(i)] = l;
     }
 }
 
@@ -402,12 +402,12 @@ void TMainForm::SetControlsEnabled()
 
 void TMainForm::SetStatusText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < 3) statusPanels_[panel]->setText(text);
+    if (panel >= 0 && panel < 3) statusPanels_[static_cast<std::size_t>(panel)]->setText(text);
 }
 
 QString TMainForm::StatusText(int panel) const
 {
-    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+    return panel >= 0 && panel < 3 ? statusPanels_[static_cast<std::size_t>(panel)]->text() : QString();
 }
 
 // --- the diagram --------------------------------------------------------------
@@ -416,12 +416,12 @@ void TMainForm::UpdateMeters(const Plant& p)
 {
     uint32_t moved = gl::UpdateMeters(meters_, p);
     for (int i = 0; moved != 0; ++i, moved >>= 1)
-        if (moved & 1u) meterWidgets_[i]->DrawNeedle(meters_[i]);
+        if (moved & 1u) meterWidgets_[static_cast<std::size_t>(i)]->DrawNeedle(meters_[static_cast<std::size_t>(i)]);
 }
 
 void TMainForm::RecolourEllipses()
 {
-    for (int i = 0; i < kDeskEllipseCount; ++i) ellipses_[i]->SetColour(ToQColor(EllipseColour(p_.Desk, i)));
+    for (int i = 0; i < kDeskEllipseCount; ++i) ellipses_[static_cast<std::size_t>(i)]->SetColour(ToQColor(EllipseColour(p_.Desk, i)));
 }
 
 bool TMainForm::CheckLayoutSize()
@@ -432,37 +432,37 @@ bool TMainForm::CheckLayoutSize()
 void TMainForm::LayoutPanel()
 {
     const DeskPlacement at = gl::LayoutPanel(layout_, labels_);
-    for (int i = 0; i < kDeskCaptionCount; ++i) captionLabels_[i]->move(at.Captions[i].Left, at.Captions[i].Top);
+    for (int i = 0; i < kDeskCaptionCount; ++i) captionLabels_[static_cast<std::size_t>(i)]->move(at.Captions[static_cast<std::size_t>(i)].Left, at.Captions[static_cast<std::size_t>(i)].Top);
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
-        const VALUEDATA& v = labels_.Values[i];
-        QLabel* l = valueLabels_[i];
-        l->move(at.Values[i].Left, at.Values[i].Top);
+        const VALUEDATA& v = labels_.Values[static_cast<std::size_t>(i)];
+        QLabel* l = valueLabels_[static_cast<std::size_t>(i)];
+        l->move(at.Values[static_cast<std::size_t>(i)].Left, at.Values[static_cast<std::size_t>(i)].Top);
         l->setText(Q(FormatValue(*v.Bound, static_cast<unsigned>(v.Decimals))));
         l->adjustSize();
         ++valueLabelWrites_;
     }
     for (int i = 0; i < kDevicePictureCount; ++i) {
-        const DeskRect& r = at.Pictures[i];
-        pictures_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+        const DeskRect& r = at.Pictures[static_cast<std::size_t>(i)];
+        pictures_[static_cast<std::size_t>(i)]->setGeometry(r.Left, r.Top, r.Width, r.Height);
     }
     // The fault ellipses move with the others: an installation may show them.
     for (int i = 0; i < kDeskEllipseCount; ++i) {
-        const DeskRect& r = at.Ellipses[i];
-        ellipses_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+        const DeskRect& r = at.Ellipses[static_cast<std::size_t>(i)];
+        ellipses_[static_cast<std::size_t>(i)]->setGeometry(r.Left, r.Top, r.Width, r.Height);
     }
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskRect& r = at.Meters[i];
-        meterWidgets_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+        const DeskRect& r = at.Meters[static_cast<std::size_t>(i)];
+        meterWidgets_[static_cast<std::size_t>(i)]->setGeometry(r.Left, r.Top, r.Width, r.Height);
     }
 }
 
 void TMainForm::RefreshValueLabels()
 {
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
-        VALUEDATA& v = labels_.Values[i];
+        VALUEDATA& v = labels_.Values[static_cast<std::size_t>(i)];
         if (!ValueLabelChanged(v)) continue;
         const DeskPoint at = ValueLabelPlace(layout_, v);
-        QLabel* l = valueLabels_[i];
+        QLabel* l = valueLabels_[static_cast<std::size_t>(i)];
         l->move(at.Left, at.Top);
         l->setText(Q(TakeValueLabelText(v)));
         l->adjustSize();
@@ -481,7 +481,7 @@ void TMainForm::ShowPlantState()
 EllipseControl* TMainForm::Ellipse(const char* name) const
 {
     const std::optional<int> i = FindDeskEllipse(name);
-    return i ? ellipses_[*i] : nullptr;
+    return i ? ellipses_[static_cast<std::size_t>(*i)] : nullptr;
 }
 
 QAction* TMainForm::MenuAction(const char* name) const

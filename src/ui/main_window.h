@@ -131,12 +131,12 @@ public:
     StepServices& Services() { return *services_; }
     DiagramArea* Diagram() const { return diagram_; }
     QScrollArea* ScrollBox() const { return scrollBox_; }
-    EllipseControl* Ellipse(int i) const { return ellipses_[i]; }
+    EllipseControl* Ellipse(int i) const { return ellipses_[static_cast<std::size_t>(i)]; }
     EllipseControl* Ellipse(const char* name) const;
-    MeterWidget* Meter(int i) const { return meterWidgets_[i]; }
-    QLabel* Caption(int i) const { return captionLabels_[i]; }
-    QLabel* ValueLabel(int i) const { return valueLabels_[i]; }
-    DevicePicture* Picture(int i) const { return pictures_[i]; }
+    MeterWidget* Meter(int i) const { return meterWidgets_[static_cast<std::size_t>(i)]; }
+    QLabel* Caption(int i) const { return captionLabels_[static_cast<std::size_t>(i)]; }
+    QLabel* ValueLabel(int i) const { return valueLabels_[static_cast<std::size_t>(i)]; }
+    DevicePicture* Picture(int i) const { return pictures_[static_cast<std::size_t>(i)]; }
     QSlider* TrackBar() const { return trackBar_; }
     QAction* MenuAction(const char* name) const;
     const METERDISPLAY& MeterData() const { return meters_; }

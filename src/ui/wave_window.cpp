@@ -63,7 +63,7 @@ namespace {
 int NameSuffix(const QString& path)
 {
     const QString stem = QFileInfo(path).completeBaseName();
-    const int underscore = stem.lastIndexOf('_');
+    const qsizetype underscore = stem.lastIndexOf('_');
     if (underscore < 0) return 1;
     bool ok = false;
     const int n = stem.mid(underscore + 1).toInt(&ok);

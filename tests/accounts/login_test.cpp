@@ -178,8 +178,8 @@ TEST_F(LocalSourceTest, PasswordChangeWritesHashBackWholeAndKeepsTheFileMode)
     ASSERT_TRUE(ReadAccountRows(serverFile, rows).Ok);
     ASSERT_EQ(rows.size(), 5u);
     for (int i : {0, 2, 4}) {
-        EXPECT_TRUE(rows[i].Password.starts_with("$argon2id$")) << rows[i].Password;
-        EXPECT_TRUE(PasswordMatches(rows[i].Password, "新密码"));
+        EXPECT_TRUE(rows[static_cast<std::size_t>(i)].Password.starts_with("$argon2id$")) << rows[static_cast<std::size_t>(i)].Password;
+        EXPECT_TRUE(PasswordMatches(rows[static_cast<std::size_t>(i)].Password, "新密码"));
     }
     EXPECT_TRUE(PasswordMatches(rows[1].Password, "lower"));
     EXPECT_EQ(rows[3].Password, "");

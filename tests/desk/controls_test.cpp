@@ -33,7 +33,7 @@ TEST_P(EllipseHandlers, DriveTheirFlagAndRecolourAsTheirFamilyDoes)
 {
     const EllipseCase c = GetParam();
     const int i = Index(c.Name);
-    const DeskEllipse& e = DeskEllipses()[i];
+    const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
     switch (e.Family) {
     case EllipseFamily::Close:
         EXPECT_EQ(Colour(i), DeskColour::MoneyGreen);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EllipseCase{"FaultC", [](const Plant& p) { return p.FaultPhaseC; }},
                       EllipseCase{"FaultN", [](const Plant& p) { return p.FaultEarth; }},
                       EllipseCase{"Broken", [](const Plant& p) { return p.BrokenPhaseB; }}),
-    [](const ::testing::TestParamInfo<EllipseCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<EllipseCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST(DeskEllipses, EveryBreakerPairDrivesItsOwnBreaker)
 {
@@ -127,8 +127,8 @@ TEST(DeskEllipses, OnlyBrokenFollowsTheMouseOverIt)
 
 TEST(DeskEllipses, FaultControlsComeLastAndAreTheOnlyHiddenOnes)
 {
-    for (int i = 0; i < kDeskEllipseCount; ++i) EXPECT_EQ(DeskEllipses()[i].Fault, i >= kPlacedEllipseCount) << i;
-    EXPECT_STREQ(DeskEllipses()[Index("Broken")].Hint, "B相断线");
+    for (int i = 0; i < kDeskEllipseCount; ++i) EXPECT_EQ(DeskEllipses()[static_cast<std::size_t>(i)].Fault, i >= kPlacedEllipseCount) << i;
+    EXPECT_STREQ(DeskEllipses()[static_cast<std::size_t>(Index("Broken"))].Hint, "B相断线");
 }
 
 TEST(DeskLockedControls, AreTheBreakersDevicesToolbarPicturesAndTrackBarButNoFaultControl)

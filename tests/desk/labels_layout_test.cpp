@@ -53,7 +53,7 @@ TEST_P(DeskLabelBinding, PrintsItsQuantityWithItsDecimals)
 {
     const LabelCase c = GetParam();
     *c.Quantity(*p_) = c.Value;
-    EXPECT_EQ(TakeValueLabelText(labels_.Values[c.Index]), c.Text);
+    EXPECT_EQ(TakeValueLabelText(labels_.Values[static_cast<std::size_t>(c.Index)]), c.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,13 +89,13 @@ TEST(DeskLayout, DoublingTheDiagramDoublesEveryPlaceAndSize)
         return y.Left == 2 * x.Left && y.Top == 2 * x.Top && y.Width == 2 * x.Width && y.Height == 2 * x.Height;
     };
     for (int i = 0; i < kDeskCaptionCount; ++i) {
-        EXPECT_EQ(b.Captions[i].Left, 2 * a.Captions[i].Left);
-        EXPECT_EQ(b.Captions[i].Top, 2 * a.Captions[i].Top);
+        EXPECT_EQ(b.Captions[static_cast<std::size_t>(i)].Left, 2 * a.Captions[static_cast<std::size_t>(i)].Left);
+        EXPECT_EQ(b.Captions[static_cast<std::size_t>(i)].Top, 2 * a.Captions[static_cast<std::size_t>(i)].Top);
     }
-    for (int i = 0; i < kDeskValueLabelCount; ++i) EXPECT_EQ(b.Values[i].Left, 2 * (45 + 95 * i));
-    for (int i = 0; i < kDeskEllipseCount; ++i) EXPECT_TRUE(doubled(a.Ellipses[i], b.Ellipses[i])) << i;
-    for (int i = 0; i < kDevicePictureCount; ++i) EXPECT_TRUE(doubled(a.Pictures[i], b.Pictures[i])) << i;
-    for (int i = 0; i < kDeskMeterCount; ++i) EXPECT_TRUE(doubled(a.Meters[i], b.Meters[i])) << i;
+    for (int i = 0; i < kDeskValueLabelCount; ++i) EXPECT_EQ(b.Values[static_cast<std::size_t>(i)].Left, 2 * (45 + 95 * i));
+    for (int i = 0; i < kDeskEllipseCount; ++i) EXPECT_TRUE(doubled(a.Ellipses[static_cast<std::size_t>(i)], b.Ellipses[static_cast<std::size_t>(i)])) << i;
+    for (int i = 0; i < kDevicePictureCount; ++i) EXPECT_TRUE(doubled(a.Pictures[static_cast<std::size_t>(i)], b.Pictures[static_cast<std::size_t>(i)])) << i;
+    for (int i = 0; i < kDeskMeterCount; ++i) EXPECT_TRUE(doubled(a.Meters[static_cast<std::size_t>(i)], b.Meters[static_cast<std::size_t>(i)])) << i;
     EXPECT_EQ(a.Ellipses[0].Left, 350);
     EXPECT_EQ(a.Meters[13].Left, 23 + 95 * 13);
 }
@@ -131,12 +131,12 @@ TEST(DeskLayout, AWideDiagramKeepsTheMetersSquareCentredAndClearOfTheirValues)
     ASSERT_TRUE(CheckLayoutSize(s, 2700, 610));
     const DeskPlacement at = LayoutPanel(s, labels);
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskRect& m = at.Meters[i];
+        const DeskRect& m = at.Meters[static_cast<std::size_t>(i)];
         EXPECT_EQ(m.Width, 80);
         EXPECT_EQ(m.Height, 80);
         EXPECT_EQ(m.Left, 2 * (23 + 95 * i) + 40) << "centred in its 160 pixels";
-        EXPECT_LT(m.Top + m.Height, at.Values[i].Top) << "above its value label";
-        EXPECT_GT(m.Top, at.Captions[i].Top) << "below its caption";
+        EXPECT_LT(m.Top + m.Height, at.Values[static_cast<std::size_t>(i)].Top) << "above its value label";
+        EXPECT_GT(m.Top, at.Captions[static_cast<std::size_t>(i)].Top) << "below its caption";
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 int MeterIndex(const std::string& name)
 {
     for (int i = 0; i < kDeskMeterCount; ++i)
-        if (name == DeskMeters()[i].Name) return i;
+        if (name == DeskMeters()[static_cast<std::size_t>(i)].Name) return i;
     ADD_FAILURE() << "no meter " << name;
     return 0;
 }
@@ -21,12 +21,12 @@ int MeterIndex(const std::string& name)
 class DeskMeter : public ::testing::Test {
 protected:
     void SetUp() override { InitMeters(meters_); }
-    METERDATA& Meter(const std::string& name) { return meters_[MeterIndex(name)]; }
+    METERDATA& Meter(const std::string& name) { return meters_[static_cast<std::size_t>(MeterIndex(name))]; }
     bool Feed(const std::string& name, double v)
     {
         const int i = MeterIndex(name);
-        return DeskMeters()[i].Kind == MeterKind::Linear ? MeterNeedle(meters_[i], v)
-                                                         : MeterNeedleFrequency(meters_[i], v);
+        return DeskMeters()[static_cast<std::size_t>(i)].Kind == MeterKind::Linear ? MeterNeedle(meters_[static_cast<std::size_t>(i)], v)
+                                                         : MeterNeedleFrequency(meters_[static_cast<std::size_t>(i)], v);
     }
     // Angle of the stored needle, degrees clockwise from 9 o'clock.
     static double NeedleDegrees(const METERDATA& m)
@@ -105,11 +105,11 @@ TEST_F(DeskMeter, FrequencyAtRestSitsAtTheLeftStopLikeAZeroCurrent)
 TEST_F(DeskMeter, EveryNeedleRunsFromTheInnerToTheOuterRadiusClockwiseAcrossItsScale)
 {
     for (int i = 0; i < kDeskMeterCount; ++i) {
-        const DeskMeterEntry& s = DeskMeters()[i];
+        const DeskMeterEntry& s = DeskMeters()[static_cast<std::size_t>(i)];
         double lastDegrees = -1.0;
         for (int k = 0; k <= 20; ++k) {
             const double v = s.Min + (s.Max - s.Min) * k / 20.0;
-            METERDATA& m = meters_[i];
+            METERDATA& m = meters_[static_cast<std::size_t>(i)];
             ASSERT_TRUE(Feed(s.Name, v)) << s.Name << " " << v;
             EXPECT_NEAR(std::hypot(m.NeedleStartX - kNeedlePivot, m.NeedleStartY - kNeedlePivot), kNeedleInnerRadius, 1e-9);
             EXPECT_NEAR(std::hypot(m.NeedleEndX - kNeedlePivot, m.NeedleEndY - kNeedlePivot), kNeedleOuterRadius, 1e-9);
@@ -132,13 +132,13 @@ TEST(DeskMeters, FirstUpdateDrawsEveryNeedleAndASteadyPlantNoneAfter)
     EXPECT_EQ(UpdateMeters(meters, *p), (1u << kDeskMeterCount) - 1);
     EXPECT_EQ(UpdateMeters(meters, *p), 0u);
     // The frequency meter of the infinite system is fed 50 Hz on its face.
-    EXPECT_EQ(meters[MeterIndex("MeterFB")].LastValue, 50.5);
+    EXPECT_EQ(meters[static_cast<std::size_t>(MeterIndex("MeterFB"))].LastValue, 50.5);
 
     p->GeneratorFrequency = 50.0;
     p->GenBus.Phase[0].Magnitude = 100.0;
     EXPECT_EQ(UpdateMeters(meters, *p), (1u << MeterIndex("MeterFG")) | (1u << MeterIndex("MeterUA")));
-    EXPECT_EQ(meters[MeterIndex("MeterFG")].LastValue, 50.5);
-    EXPECT_EQ(meters[MeterIndex("MeterUA")].LastValue, 100.0 * 1.732);
+    EXPECT_EQ(meters[static_cast<std::size_t>(MeterIndex("MeterFG"))].LastValue, 50.5);
+    EXPECT_EQ(meters[static_cast<std::size_t>(MeterIndex("MeterUA"))].LastValue, 100.0 * 1.732);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ struct ComtradeRecord {
     bool DataCrLf = true;
 
     // Engineering value of analog channel c (0-based) at sample n: a x + b.
-    double Value(int c, std::size_t n) const { return Analog[c].A * Values[n][c] + Analog[c].B; }
+    double Value(int c, std::size_t n) const { return Analog[static_cast<std::size_t>(c)].A * static_cast<double>(Values[n][static_cast<std::size_t>(c)]) + Analog[static_cast<std::size_t>(c)].B; }
 };
 
 inline std::vector<std::string> SplitFields(const std::string& line)
@@ -167,9 +167,9 @@ inline ComtradeRecord ReadComtrade(const std::string& cfgPath, const std::string
         a.Ccbm = f[3];
         a.Unit = f[4];
         for (int k : {5, 6, 7, 10, 11})
-            if (!IsNumber(f[k])) problem("channel " + std::to_string(c + 1) + " field " + std::to_string(k + 1) + " not a number");
+            if (!IsNumber(f[static_cast<std::size_t>(k)])) problem("channel " + std::to_string(c + 1) + " field " + std::to_string(k + 1) + " not a number");
         for (int k : {0, 8, 9})
-            if (!IsInteger(f[k])) problem("channel " + std::to_string(c + 1) + " field " + std::to_string(k + 1) + " not an integer");
+            if (!IsInteger(f[static_cast<std::size_t>(k)])) problem("channel " + std::to_string(c + 1) + " field " + std::to_string(k + 1) + " not an integer");
         a.A = std::atof(f[5].c_str());
         a.B = std::atof(f[6].c_str());
         a.Skew = std::atof(f[7].c_str());
@@ -221,8 +221,8 @@ inline ComtradeRecord ReadComtrade(const std::string& cfgPath, const std::string
         r.TimeStamps.push_back(std::atol(f[1].c_str()));
         std::vector<long> v;
         for (int c = 0; c < r.AnalogCount; ++c) {
-            const long x = std::atol(f[2 + c].c_str());
-            if (c < static_cast<int>(r.Analog.size()) && (x < r.Analog[c].Min || x > r.Analog[c].Max))
+            const long x = std::atol(f[static_cast<std::size_t>(2 + c)].c_str());
+            if (c < static_cast<int>(r.Analog.size()) && (x < r.Analog[static_cast<std::size_t>(c)].Min || x > r.Analog[static_cast<std::size_t>(c)].Max))
                 problem("data line " + std::to_string(line + 1) + " value beyond min/max");
             v.push_back(x);
         }

@@ -137,8 +137,8 @@ TEST(Comtrade, EveryRecordOfTheStepHasItsPairBesideItWithTheTextRecordsValues)
     for (std::size_t n = 0; n < text.size(); ++n) {
         ASSERT_EQ(text[n].size(), 9u) << n;
         for (int c = 0; c < kWaveChannels; ++c) {
-            ASSERT_EQ(r.Values[n][c], text[n][c]) << "sample " << n << " channel " << c;
-            ASSERT_NEAR(r.Value(c, n), text[n][c] * perCount[c], 1e-9) << "sample " << n << " channel " << c;
+            ASSERT_EQ(r.Values[n][static_cast<std::size_t>(c)], text[n][static_cast<std::size_t>(c)]) << "sample " << n << " channel " << c;
+            ASSERT_NEAR(r.Value(c, n), static_cast<double>(text[n][static_cast<std::size_t>(c)]) * perCount[c], 1e-9) << "sample " << n << " channel " << c;
         }
     }
     // The peaks in volts and amperes are the recorded magnitudes.
@@ -189,7 +189,7 @@ TEST(Comtrade, ConfigurationAndDataFollowTheStandardsLayout)
     };
     ASSERT_EQ(r.Analog.size(), 9u);
     for (int c = 0; c < kWaveChannels; ++c) {
-        const auto& a = r.Analog[c];
+        const auto& a = r.Analog[static_cast<std::size_t>(c)];
         EXPECT_EQ(a.Index, c + 1);
         EXPECT_EQ(a.Id, channels[c].Id);
         EXPECT_EQ(a.Phase, channels[c].Phase);
@@ -215,8 +215,8 @@ TEST(Comtrade, ConfigurationAndDataFollowTheStandardsLayout)
     EXPECT_TRUE(r.DataCrLf);
     ASSERT_EQ(r.Values.size(), 3600u);
     for (std::size_t n = 0; n < r.Values.size(); ++n) {
-        ASSERT_EQ(r.TimeStamps[n], std::lround(n * 1e6 / 9000.0)) << n;
-        for (int c = 0; c < kWaveChannels; ++c) ASSERT_EQ(r.Values[n][c], samples->Samples[c][n]) << n << " " << c;
+        ASSERT_EQ(r.TimeStamps[n], std::lround(static_cast<double>(n) * 1e6 / 9000.0)) << n;
+        for (int c = 0; c < kWaveChannels; ++c) ASSERT_EQ(r.Values[n][static_cast<std::size_t>(c)], samples->Samples[c][n]) << n << " " << c;
     }
     EXPECT_EQ(r.TimeStamps[1], 111);
     EXPECT_EQ(r.TimeStamps[3599], 399889);
@@ -459,13 +459,13 @@ TEST(CliWave, ExportWritesThePairAndInfoPrintsEachChannelsPeak)
     const char* const names[kWaveChannels] = {"机端UA", "机端UB", "机端UC", "系统侧UA", "系统侧UB", "系统侧UC", "IA", "IB", "IC"};
     for (int c = 0; c < kWaveChannels; ++c) {
         long peak = 0;
-        for (const auto& row : text) peak = std::max(peak, std::labs(row[c]));
+        for (const auto& row : text) peak = std::max(peak, std::labs(row[static_cast<std::size_t>(c)]));
         char expected[96];
         std::snprintf(expected, sizeof expected, "%s\tpeak %ld\t%.3f %s", names[c], peak,
-                      c < 6 ? peak / 300.0 : peak / 6000.0, c < 6 ? "V" : "A");
+                      c < 6 ? static_cast<double>(peak) / 300.0 : static_cast<double>(peak) / 6000.0, c < 6 ? "V" : "A");
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line, expected);
-        EXPECT_NEAR(peak, c < 3 ? 30000 : c < 6 ? 24000 : 9000, 1) << c;
+        EXPECT_NEAR(static_cast<double>(peak), c < 3 ? 30000 : c < 6 ? 24000 : 9000, 1) << c;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
 

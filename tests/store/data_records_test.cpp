@@ -131,9 +131,9 @@ TEST(DataRecords, AppendedRowsComeBackInOrderWithEveryColumnFromItsSource)
     ASSERT_EQ(raw.size(), 3u);
     for (int n = 0; n < 3; ++n) {
         const Plant p = Snapshot(n);
-        EXPECT_EQ(raw[n][1].toString().toStdString(), "2021-04-16 09:05:0" + std::to_string(n));
+        EXPECT_EQ(raw[static_cast<std::size_t>(n)][1].toString().toStdString(), "2021-04-16 09:05:0" + std::to_string(n));
         for (std::size_t i = 0; i < std::size(kSources); ++i)
-            EXPECT_EQ(raw[n][i + 2].toDouble(), Truncated(kSources[i].Column, kSources[i].Get(p)))
+            EXPECT_EQ(raw[static_cast<std::size_t>(n)][i + 2].toDouble(), Truncated(kSources[i].Column, kSources[i].Get(p)))
                 << n << " " << kSources[i].Column;
     }
 
@@ -141,10 +141,10 @@ TEST(DataRecords, AppendedRowsComeBackInOrderWithEveryColumnFromItsSource)
     ASSERT_TRUE(read.Ok) << read.Message;
     ASSERT_EQ(read.Rows.size(), 3u);
     for (int n = 0; n < 3; ++n) {
-        const DataRecord& r = read.Rows[n];
+        const DataRecord& r = read.Rows[static_cast<std::size_t>(n)];
         const DataRecord expected = TakeDataRecord(Snapshot(n));
         if (n > 0) {
-            EXPECT_GT(r.Key, read.Rows[n - 1].Key);
+            EXPECT_GT(r.Key, read.Rows[static_cast<std::size_t>(n - 1)].Key);
         }
         EXPECT_EQ(r.TimeStamp, "2021-04-16 09:05:0" + std::to_string(n));
         EXPECT_EQ(r.GeneratorSpeed, 1499 + n * 1000);
@@ -359,20 +359,20 @@ TEST(DataRecordExport, CsvHasAHeaderRowAndEveryStoredValueAtFullPrecision)
     // Each value reads back as the stored double; the speeds as integers.
     for (int n = 0; n < 2; ++n) {
         std::vector<std::string> fields;
-        std::string line = lines[n + 1];
+        std::string line = lines[static_cast<std::size_t>(n + 1)];
         std::string stamp;
         const std::string key = line.substr(0, line.find(','));
         line.erase(0, key.size() + 1);
         if (line[0] == '"') {
             std::size_t close = 1;   // the quote that ends the field: not one of a doubled pair
-            while (!(line[close] == '"' && line[close + 1] != '"')) close += line[close] == '"' ? 2 : 1;
+            while (!(line[close] == '"' && line[close + 1] != '"')) close += line[close] == '"' ? 2u : 1u;
             stamp = line.substr(0, close + 1);
             line.erase(0, close + 2);
         } else {
             stamp = line.substr(0, line.find(','));
             line.erase(0, stamp.size() + 1);
         }
-        EXPECT_EQ(key, std::to_string(read.Rows[n].Key));
+        EXPECT_EQ(key, std::to_string(read.Rows[static_cast<std::size_t>(n)].Key));
         EXPECT_EQ(stamp, n ? "\"say \"\"b\"\", then c\"" : "2021-04-16 09:05:03.120");
         std::istringstream values(line);
         std::string v;

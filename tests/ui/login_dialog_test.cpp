@@ -238,7 +238,7 @@ TEST_P(LoginDialogTest, Steps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoginDialogTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<LoginCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 // The layout: the captions, boxes and buttons at their places; the passwords masked.
 TEST(LoginDialog, Layout)

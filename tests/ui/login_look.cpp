@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     const QStringList args = app.arguments();
-    const int walkAt = args.indexOf("--walk");
+    const qsizetype walkAt = args.indexOf("--walk");
     const QString shots = walkAt >= 0 && walkAt + 1 < args.size() ? args[walkAt + 1] : QString();
     const std::filesystem::path root = std::filesystem::current_path() / "login-look-root";
 

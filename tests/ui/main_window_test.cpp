@@ -288,15 +288,15 @@ TEST_F(Desk, DoublingTheDiagramDoublesEveryControl)
     EXPECT_DOUBLE_EQ(Form().Layout().LayoutScaleX, 2.0);
     EXPECT_DOUBLE_EQ(Form().Layout().LayoutScaleY, 2.0);
     for (int i = 0; i < kPlacedEllipseCount; ++i) {
-        const DeskEllipse& e = DeskEllipses()[i];
+        const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
         EXPECT_EQ(Form().Ellipse(i)->geometry(), QRect(2 * e.Left, 2 * e.Top, 50, 50)) << e.Name;
     }
     for (int i = 0; i < kDeskMeterCount; ++i)
         EXPECT_EQ(Form().Meter(i)->geometry(), QRect(2 * (23 + 95 * i), 52, 160, 160));
     for (int i = 0; i < kDevicePictureCount; ++i)
-        EXPECT_EQ(Form().Picture(i)->geometry(), QRect(2 * DevicePictures()[i].Left, 750, 540, 340));
+        EXPECT_EQ(Form().Picture(i)->geometry(), QRect(2 * DevicePictures()[static_cast<std::size_t>(i)].Left, 750, 540, 340));
     for (int i = 0; i < kDeskCaptionCount; ++i) {
-        const WORDSDATA& w = Form().Labels().Words[i];
+        const WORDSDATA& w = Form().Labels().Words[static_cast<std::size_t>(i)];
         EXPECT_EQ(Form().Caption(i)->pos(), QPoint(2 * w.Left, 2 * w.Top)) << w.Text;
     }
     for (int i = 0; i < kDeskValueLabelCount; ++i) EXPECT_EQ(Form().ValueLabel(i)->pos(), QPoint(2 * (45 + 95 * i), 214));
@@ -310,7 +310,7 @@ TEST_F(Desk, DoublingTheDiagramDoublesEveryControl)
 int MeterIndex(const char* name)
 {
     for (int i = 0; i < kDeskMeterCount; ++i)
-        if (std::string(name) == DeskMeters()[i].Name) return i;
+        if (std::string(name) == DeskMeters()[static_cast<std::size_t>(i)].Name) return i;
     return -1;
 }
 
@@ -411,7 +411,7 @@ TEST_F(Desk, AFaceIsReadOnceAndKeptInMemory)
     EXPECT_NE(ug->Canvas(), before);
     // Away from the needle the canvas is the face, pixel for pixel.
     const QImage canvas = ug->Canvas();
-    const QImage face = DrawMeterFace(DeskMeters()[MeterIndex("MeterUG")]).convertToFormat(canvas.format());
+    const QImage face = DrawMeterFace(DeskMeters()[static_cast<std::size_t>(MeterIndex("MeterUG"))]).convertToFormat(canvas.format());
     for (int y = 62; y < kMeterFaceSize; ++y)
         for (int x = 40; x < kMeterFaceSize; ++x) ASSERT_EQ(canvas.pixel(x, y), face.pixel(x, y)) << x << "," << y;
     // A desk made without the files draws its own faces.
@@ -540,7 +540,7 @@ TEST_F(Desk, AfterATypicalRunTheDeskPictureShowsTheEndState)
     for (const char* open : {"QF3H", "QF9H"}) EXPECT_EQ(colourOf(open), QColor(192, 220, 192)) << open;
     EXPECT_EQ(colourOf("QF3T"), QColor(0, 255, 0));
     const int ug = MeterIndex("MeterUG");
-    EXPECT_NEAR(desk.MeterData()[ug].LastValue, voltage, 1e-9);
+    EXPECT_NEAR(desk.MeterData()[static_cast<std::size_t>(ug)].LastValue, voltage, 1e-9);
     EXPECT_EQ(desk.ValueLabel(4)->text(), QString::fromStdString(FormatValue(voltage, 1)));
 
     const QImage snapshot = RenderDeskSnapshot(*p, Form().Installation());

@@ -189,7 +189,7 @@ TEST_F(WaveWindow, SlotColoursFollowTheOrderOfTheTickedBoxes)
             const bool active = slot < static_cast<int>(c.Titles.size());
             EXPECT_EQ(s.isVisible(), active) << slot;
             if (!active) continue;
-            EXPECT_EQ(s.name(), c.Titles[slot]);
+            EXPECT_EQ(s.name(), c.Titles[static_cast<std::size_t>(slot)]);
             // The slot plots its channel's samples in that channel's band.
             const int channel = form_->State().SeriesChannel[slot];
             ASSERT_EQ(s.count(), kWavePlotPoints);
