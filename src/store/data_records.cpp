@@ -67,6 +67,8 @@ std::string Text(const fs::path& file) { return file.string(); }
 
 }  // namespace
 
+std::span<const Column<DataRecord>> DataRecordValueColumns() { return kColumns; }
+
 const char* DataRecordColumnName(int column) { return kColumns[static_cast<std::size_t>(column)].Name; }
 
 double DataRecordValue(const DataRecord& record, int column)

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/plant_state.h"
 #include "store/store_result.h"
+#include "store/store_table.h"
 
 namespace gl {
 
@@ -54,6 +56,10 @@ struct DataRecord {
 // (the integer columns as exact doubles), for exports.
 inline constexpr int kDataRecordColumnCount = 25;
 const char* DataRecordColumnName(int column);
+
+// The 25 value columns of a data record, in table order: the local file's
+// table, and the records server's and the queue's value columns.
+std::span<const store::Column<DataRecord>> DataRecordValueColumns();
 double DataRecordValue(const DataRecord& record, int column);
 
 // The 25 values of the present plant state (Key and TimeStamp left empty).

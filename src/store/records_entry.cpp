@@ -13,34 +13,6 @@ using store::Column;
 
 namespace {
 
-// The same columns, names and order as the local file's table.
-constexpr Column<DataRecord> kValueColumns[] = {
-    {"实际转速", &DataRecord::GeneratorSpeed},
-    {"给定转速", &DataRecord::SpeedSetpoint},
-    {"功角", &DataRecord::PowerAngle},
-    {"调速运行方式", &DataRecord::GovernorRunMode},
-    {"电枢电压", &DataRecord::MotorArmatureVoltage},
-    {"电枢电流", &DataRecord::MotorArmatureCurrent},
-    {"励磁运行方式", &DataRecord::ExcitationRunMode},
-    {"机端电压", &DataRecord::GeneratorVoltage},
-    {"机端给定电压", &DataRecord::VoltageSetpoint},
-    {"励磁电压", &DataRecord::FieldVoltage},
-    {"励磁电流", &DataRecord::FieldCurrent},
-    {"给定励磁电流", &DataRecord::FieldCurrentSetpoint},
-    {"定子电流", &DataRecord::StatorCurrent},
-    {"有功功率", &DataRecord::ActivePower},
-    {"无功功率", &DataRecord::ReactivePower},
-    {"控制角", &DataRecord::ControlAngle},
-    {"功率因数", &DataRecord::PowerFactor},
-    {"频率", &DataRecord::GeneratorFrequency},
-    {"CS", &DataRecord::ControlSignal},
-    {"机端侧电压", &DataRecord::UG},
-    {"机端侧频率", &DataRecord::FG},
-    {"系统侧电压", &DataRecord::US},
-    {"系统侧频率", &DataRecord::FS},
-    {"频差", &DataRecord::FD},
-    {"压差", &DataRecord::UD},
-};
 
 std::string Number(double v)
 {
@@ -62,7 +34,6 @@ std::string CsvField(const std::string& f)
 
 }  // namespace
 
-std::span<const Column<DataRecord>> DataRecordValueColumns() { return kValueColumns; }
 
 RecordMeta NewRecordMeta(std::string account, std::string workstation)
 {
@@ -132,7 +103,7 @@ std::string LocalTimeText(int64_t ms)
 std::vector<std::string> DataRecordCsvHeader()
 {
     std::vector<std::string> h = {kDataRecordKeyColumn, "记录键", "记录时刻", kDataRecordTimeColumn, "账号", "工作站"};
-    for (const Column<DataRecord>& c : kValueColumns) h.emplace_back(c.Name);
+    for (const Column<DataRecord>& c : DataRecordValueColumns()) h.emplace_back(c.Name);
     return h;
 }
 
@@ -140,7 +111,7 @@ std::vector<std::string> DataRecordCsvFields(const DataRecordEntry& row)
 {
     std::vector<std::string> f = {std::to_string(row.Number), row.Meta.Key,     LocalTimeText(row.Meta.RecordedAtMs),
                                   row.Record.TimeStamp,       row.Meta.Account, row.Meta.Workstation};
-    for (const Column<DataRecord>& c : kValueColumns) {
+    for (const Column<DataRecord>& c : DataRecordValueColumns()) {
         std::visit(
             [&](auto field) {
                 using Value = std::remove_cvref_t<decltype(row.Record.*field)>;

@@ -45,9 +45,6 @@ struct PendingRecord {
 // A new record's meta: a fresh key and the time now.
 RecordMeta NewRecordMeta(std::string account, std::string workstation);
 
-// The 25 value columns of a data record, in table order (the same names and
-// order as the local file's table).
-std::span<const store::Column<DataRecord>> DataRecordValueColumns();
 
 // Data records and wave records as read back.
 struct DataRecordEntry {
