@@ -131,6 +131,8 @@ struct RecordsDestination::Worker {
     // A thread of Qt's own: the worker uses Qt SQL, and Qt keeps data for
     // every thread it runs on that a std::thread would leave behind.
     std::unique_ptr<QThread> Thread;
+    std::promise<void> WorkFinished;
+    std::future<void> WorkDone;
 
     Worker(RecordsSettingsLoad load, RecordsOptions options) : Load(std::move(load)), Options(options)
     {
@@ -138,7 +140,13 @@ struct RecordsDestination::Worker {
         if (Load.Settings.Driver == RecordsDriver::Postgresql && Options.ConnectAtStart)
             Tasks.push_back([this] { Connect(); });
         Tasks.push_front([this] { RefreshPending(); });
-        Thread.reset(QThread::create([this] { Loop(); }));
+        // The end of the work is also told through a promise: a sanitizer
+        // sees that, where it cannot see Qt's own join.
+        WorkDone = WorkFinished.get_future();
+        Thread.reset(QThread::create([this] {
+            Loop();
+            WorkFinished.set_value();
+        }));
         Thread->start();
     }
 
@@ -149,6 +157,7 @@ struct RecordsDestination::Worker {
             Stopping = true;
         }
         Wake.notify_all();
+        WorkDone.wait();
         Thread->wait();
     }
 
