@@ -328,6 +328,10 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     const std::string scheme = ToStd(url.scheme().toLower());
     if (scheme != "ftp" && scheme != "ftps" && scheme != "sftp" && scheme != "file")
         return refuse("只支持 ftp://、ftps://、sftp:// 和 file:// 地址");
+    // "file:name" is a valid address of another form that the transfer
+    // would read as something else: the "//" is required.
+    if (!ToQ(s.AccountUrl).startsWith(ToQ(scheme) + QStringLiteral("://"), Qt::CaseInsensitive))
+        return refuse("地址必须以 " + scheme + ":// 开头");
     if (!url.password().isEmpty())
         return refuse("含有密码；请改为把密码保存在 credentials_file 指定的文件中");
     if (scheme != "file" && url.host().isEmpty()) return refuse("没有指明服务器");
