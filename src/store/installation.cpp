@@ -338,7 +338,11 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     if (url.hasQuery() || url.hasFragment()) return refuse("不能带有查询参数（?）或片段（#）");
 
     QByteArray base = url.toEncoded();
-    while (base.endsWith('/')) base.chop(1);
+    // An address with neither host nor path ("file://") encodes as "file:":
+    // its "//" is put back, so the path below stays a path.
+    const QByteArray authority = QByteArray::fromStdString(scheme) + "://";
+    if (!base.startsWith(authority)) base = authority + url.path(QUrl::FullyEncoded).toUtf8();
+    while (base.size() > authority.size() && base.endsWith('/')) base.chop(1);
     QString path = ToQ(s.ServerPath);
     const bool absolute = path.startsWith('/');
     if (!absolute) path.prepend('/');

@@ -122,6 +122,7 @@ TEST(Installation, AccountSourceAddresses)
         {"FTP://Lab.example.org", "/m.db", "ftp://lab.example.org/%2Fm.db", ""},
         {"http://lab.example.org", "/m.db", nullptr, "只支持 ftp://"},
         {"file:srv/accounts", "/Manage.db", nullptr, "地址必须以 file:// 开头"},
+        {"file://", "/Manage.db", "file:///Manage.db", ""},
         {"ftp:lab.example.org", "/m.db", nullptr, "ftp://"},
         {"ftp://teacher:secret@lab.example.org", "/m.db", nullptr, "含有密码"},
         {"ftp://lab.example.org", "/m.db\r\nDELE /m.db", nullptr, "server_path 含有控制字符"},
