@@ -200,6 +200,19 @@ void RecordsServer::CloseAfter(const QSqlError& e)
     if (!RecordAtFault(e)) Close();
 }
 
+std::optional<std::string> RecordsServer::RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& values,
+                                                    const char* what)
+{
+    const bool ran = q.prepare(sql) && [&] {
+        for (const QVariant& v : values) q.addBindValue(v);
+        return q.exec();
+    }();
+    if (ran) return std::nullopt;
+    std::string message = Failure(what, q.lastError());
+    CloseAfter(q.lastError());
+    return message;
+}
+
 std::string RecordsServer::Failure(const std::string& what, const QSqlError& e)
 {
     const std::string text = DriverText(e);
@@ -437,16 +450,9 @@ DataRecordList RecordsServer::QueryDataRecords(const RecordsFilter& filter)
     const QString where = Conditions(filter, values);
     QSqlQuery q(*db_);
     q.setForwardOnly(true);
-    if (!q.prepare("SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant + ", \"记录时间\", \"账号\", \"工作站\", " +
-                   ValueColumnNames() + " FROM " + Id(kServerDataTable) + where + " ORDER BY \"序号\"")) {
-        result.Message = Failure("无法读取数据记录", q.lastError());
-        CloseAfter(q.lastError());
-        return result;
-    }
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) {
-        result.Message = Failure("无法读取数据记录", q.lastError());
-        CloseAfter(q.lastError());
+    if (std::optional<std::string> failed = RunQuery(q, "SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant + ", \"记录时间\", \"账号\", \"工作站\", " +
+                   ValueColumnNames() + " FROM " + Id(kServerDataTable) + where + " ORDER BY \"序号\"", values, "无法读取数据记录")) {
+        result.Message = *failed;
         return result;
     }
     while (q.next()) {
@@ -483,17 +489,10 @@ WaveRecordList RecordsServer::QueryWaveRecords(const RecordsFilter& filter)
     const QString where = Conditions(filter, values);
     QSqlQuery q(*db_);
     q.setForwardOnly(true);
-    if (!q.prepare("SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant +
+    if (std::optional<std::string> failed = RunQuery(q, "SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant +
                    ", \"账号\", \"工作站\", \"文件名\", (\"cfg\" IS NOT NULL AND \"dat\" IS NOT NULL) FROM " +
-                   Id(kServerWaveTable) + where + " ORDER BY \"序号\"")) {
-        result.Message = Failure("无法读取录波记录", q.lastError());
-        CloseAfter(q.lastError());
-        return result;
-    }
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) {
-        result.Message = Failure("无法读取录波记录", q.lastError());
-        CloseAfter(q.lastError());
+                   Id(kServerWaveTable) + where + " ORDER BY \"序号\"", values, "无法读取录波记录")) {
+        result.Message = *failed;
         return result;
     }
     while (q.next()) {

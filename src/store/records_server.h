@@ -86,6 +86,9 @@ private:
     ServerOpen BringSchemaTo(int version);
     std::string Failure(const std::string& what, const QSqlError& e);
     void CloseAfter(const QSqlError& e);
+    // Prepares sql, binds values in order and runs it; on failure the
+    // message for the user (the connection closed where the error calls for it).
+    std::optional<std::string> RunQuery(QSqlQuery& q, const QString& sql, const QVariantList& values, const char* what);
 
     RecordsSettings settings_;
     std::string password_;
