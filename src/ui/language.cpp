@@ -1,19 +1,16 @@
 #include "ui/language.h"
+#include "ui/language_catalog.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace gl {
 
 namespace {
-
-struct CatalogEntry {
-    const char* Context;
-    const char* Source;
-};
 
 // Every text of the model's, the stores' and the account source's
 // translations, with the context the translation tools gave it; generated
@@ -32,10 +29,14 @@ struct Pattern {
     qsizetype Literal = 0;      // characters outside the arguments: the longest wins
 };
 
-struct Catalog {
+}  // namespace
+
+struct TextCatalog {
     QHash<QString, const char*> ContextOf;   // exact texts
     std::vector<Pattern> Patterns;
 };
+
+namespace {
 
 const QRegularExpression& ArgumentMark()
 {
@@ -43,42 +44,50 @@ const QRegularExpression& ArgumentMark()
     return mark;
 }
 
-const Catalog& TheCatalog()
+}  // namespace
+
+std::shared_ptr<const TextCatalog> MakeTextCatalog(std::span<const CatalogEntry> entries)
 {
-    static const Catalog catalog = [] {
-        Catalog c;
-        for (const CatalogEntry& e : kCatalog) {
-            if (*e.Source == '\0') continue;
-            const QString source = QString::fromUtf8(e.Source);
-            if (!c.ContextOf.contains(source)) c.ContextOf.insert(source, e.Context);
-            QString expression;
-            Pattern p;
-            qsizetype at = 0;
-            for (auto it = ArgumentMark().globalMatch(source); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                const QString literal = source.mid(at, m.capturedStart() - at);
-                expression += QRegularExpression::escape(literal) + QStringLiteral("(.*?)");
-                p.Literal += literal.size();
-                p.Numbers.push_back(m.captured(1).toInt());
-                at = m.capturedEnd();
-            }
-            if (p.Numbers.empty()) continue;
-            const QString tail = source.mid(at);
-            expression += QRegularExpression::escape(tail);
-            p.Literal += tail.size();
-            if (p.Literal == 0) continue;   // "%1" alone would match anything
-            p.Context = e.Context;
-            p.Source = e.Source;
-            p.Match = QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                                         QRegularExpression::DotMatchesEverythingOption);
-            c.Patterns.push_back(std::move(p));
+    auto made = std::make_shared<TextCatalog>();
+    TextCatalog& c = *made;
+    for (const CatalogEntry& e : entries) {
+        if (*e.Source == '\0') continue;
+        const QString source = QString::fromUtf8(e.Source);
+        if (!c.ContextOf.contains(source)) c.ContextOf.insert(source, e.Context);
+        QString expression;
+        Pattern p;
+        qsizetype at = 0;
+        for (auto it = ArgumentMark().globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString literal = source.mid(at, m.capturedStart() - at);
+            expression += QRegularExpression::escape(literal) + QStringLiteral("(.*?)");
+            p.Literal += literal.size();
+            p.Numbers.push_back(m.captured(1).toInt());
+            at = m.capturedEnd();
         }
-        // The most specific pattern first.
-        std::stable_sort(c.Patterns.begin(), c.Patterns.end(),
-                         [](const Pattern& a, const Pattern& b) { return a.Literal > b.Literal; });
-        return c;
-    }();
-    return catalog;
+        if (p.Numbers.empty()) continue;
+        const QString tail = source.mid(at);
+        expression += QRegularExpression::escape(tail);
+        p.Literal += tail.size();
+        if (p.Literal == 0) continue;   // "%1" alone would match anything
+        p.Context = e.Context;
+        p.Source = e.Source;
+        p.Match = QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                                     QRegularExpression::DotMatchesEverythingOption);
+        c.Patterns.push_back(std::move(p));
+    }
+    // The most specific pattern first.
+    std::stable_sort(c.Patterns.begin(), c.Patterns.end(),
+                     [](const Pattern& a, const Pattern& b) { return a.Literal > b.Literal; });
+    return made;
+}
+
+namespace {
+
+const TextCatalog& TheCatalog()
+{
+    static const std::shared_ptr<const TextCatalog> catalog = MakeTextCatalog(kCatalog);
+    return *catalog;
 }
 
 UiLanguage& Language()
@@ -98,10 +107,11 @@ bool HasChinese(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
 }
 
-QString Translate(const QString& text, int depth)
+}  // namespace
+
+QString TranslateText(const TextCatalog& catalog, const QString& text, int depth)
 {
     if (text.isEmpty() || !HasChinese(text)) return text;
-    const Catalog& catalog = TheCatalog();
     if (const auto it = catalog.ContextOf.constFind(text); it != catalog.ContextOf.constEnd())
         return QCoreApplication::translate(it.value(), text.toUtf8().constData());
     if (depth > 3) return text;
@@ -119,15 +129,13 @@ QString Translate(const QString& text, int depth)
             const auto capture = std::find(p.Numbers.begin(), p.Numbers.end(), number);
             out += capture == p.Numbers.end()
                        ? mark.captured(0)
-                       : Translate(m.captured(static_cast<int>(capture - p.Numbers.begin()) + 1), depth + 1);
+                       : TranslateText(catalog, m.captured(static_cast<int>(capture - p.Numbers.begin()) + 1), depth + 1);
             at = mark.capturedEnd();
         }
         return out + translated.mid(at);
     }
     return text;
 }
-
-}  // namespace
 
 UiLanguage CurrentUiLanguage()
 {
@@ -145,7 +153,7 @@ QString UiText(const QString& text)
     if (Language() == UiLanguage::Chinese) return text;
     QHash<QString, QString>& cache = Cache();
     if (const auto it = cache.constFind(text); it != cache.constEnd()) return it.value();
-    QString translated = Translate(text, 0);
+    QString translated = TranslateText(TheCatalog(), text, 0);
     if (cache.size() > 8192) cache.clear();
     cache.insert(text, translated);
     return translated;
