@@ -314,7 +314,7 @@ void THistoryF::QueryDone(const DataRecordList& list)
         meta.push_back(e.Meta);
     }
     queryStatus_->setText(tr("共 %1 条记录").arg(rows.size()));
-    if (filters_->isVisible()) AddChoices(meta);
+    if (!filters_->isHidden()) AddChoices(meta);
     Fill(rows, meta);
 }
 
@@ -342,7 +342,7 @@ void THistoryF::Fill(const std::vector<DataRecord>& rows, const std::vector<Reco
 {
     shown_ = rows;
     shownMeta_ = meta;
-    const bool teacher = filters_->isVisible();
+    const bool teacher = !filters_->isHidden();
     const int count = static_cast<int>(rows.size());
     const int dataRows = std::max(count, kBlankRows);
     for (int n = 0; n < 3; ++n) {

@@ -141,8 +141,9 @@ Laboratory::~Laboratory() = default;
 
 RecordsViewer Laboratory::Viewer() const
 {
-    const T_LOGINDATA& login = accounts_->Login();
     RecordsViewer v;
+    if (!accounts_) return v;   // the windows are being made: nobody yet
+    const T_LOGINDATA& login = accounts_->Login();
     if (login.LoggedIn) {
         v.Account = login.LoginAccount;
         v.Rights = login.UserRights;

@@ -611,7 +611,7 @@ void ServerWaveRecordPicker::Listed(const WaveRecordList& list)
         status_->setText(tr("读取失败：%1").arg(QString::fromStdString(list.Message)));
         return;
     }
-    const bool teacher = filters_->isVisible();
+    const bool teacher = !filters_->isHidden();
     status_->setText(tr("共 %1 条录波记录（最新的在前）").arg(list.Rows.size()));
     list_->clear();
     std::set<QString> accounts, workstations, days;
