@@ -1,14 +1,19 @@
 #include "ui/history_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "core/format_value.h"
@@ -112,15 +117,25 @@ QString RecordTimeLabel(const std::string& stamp)
     return standard ? text.mid(5, 14) : text;
 }
 
+QString Tr(const char* text) { return QCoreApplication::translate("THistoryF", text); }
+
+// "全部" or nothing: no filter.
+std::optional<std::string> FilterText(const QComboBox& box)
+{
+    const QString text = box.currentText().trimmed();
+    if (text.isEmpty() || text == Tr("全部")) return std::nullopt;
+    return text.toStdString();
+}
+
 }  // namespace
 
-QString GovernorRunModeText(int mode) { return mode == 1 ? QStringLiteral("闭环") : QStringLiteral("开环"); }
+QString GovernorRunModeText(int mode) { return mode == 1 ? Tr("闭环") : Tr("开环"); }
 
 std::optional<QString> ExcitationRunModeText(int mode)
 {
     static const char* const kModes[] = {"恒UG", "恒IF", "恒a", "恒Q"};
     if (mode < 0 || mode > 3) return std::nullopt;
-    return QString::fromUtf8(kModes[mode]);
+    return Tr(kModes[mode]);
 }
 
 DataRecordAppend RecordDataFromDesk(QWidget* parent, const Plant& p, const QString& dataRoot)
@@ -128,19 +143,18 @@ DataRecordAppend RecordDataFromDesk(QWidget* parent, const Plant& p, const QStri
     const std::string stamp = p.ClockNow.Year > 0 ? DataRecordTimeStamp(p.ClockNow) : CurrentDataRecordTimeStamp();
     const DataRecordAppend result = AppendDataRecord(dataRoot.toStdString(), p, stamp);
     if (!result.Ok)
-        ShowProblem(parent, QStringLiteral("数据记录"),
-                    QStringLiteral("数据记录失败：") + QString::fromStdString(result.Message));
+        ShowProblem(parent, Tr("数据记录"), Tr("数据记录失败：%1").arg(QString::fromStdString(result.Message)));
     return result;
 }
 
 THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Window), dataRoot_(std::move(dataRoot))
 {
-    setWindowTitle(QStringLiteral("历史数据"));
+    setWindowTitle(tr("历史数据"));
     setFixedSize(kClientWidth, kClientHeight);
 
     for (int n = 0; n < 3; ++n) {
         const HistoryTable& t = kTables[n];
-        auto* group = new QGroupBox(QString::fromUtf8(t.Caption), this);
+        auto* group = new QGroupBox(tr(t.Caption), this);
         group->setFont(KaiFont(16));
         group->setGeometry(t.Geometry);
         GridShape shape;
@@ -149,7 +163,7 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
         shape.ColumnWidth = t.ColumnWidth;
         shape.ScrollBars = true;
         auto* grid = new StringGrid(shape, group);
-        for (int c = 0; c < shape.Columns; ++c) grid->SetCell(c, 0, QString::fromUtf8(t.Columns[static_cast<std::size_t>(c)].Header));
+        for (int c = 0; c < shape.Columns; ++c) grid->SetCell(c, 0, tr(t.Columns[static_cast<std::size_t>(c)].Header));
         // The record time heads each row.
         QHeaderView* times = grid->verticalHeader();
         QFont timeFont = grid->font();
@@ -169,7 +183,7 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
             if (a != b) connect(a->verticalScrollBar(), &QScrollBar::valueChanged, b->verticalScrollBar(), &QScrollBar::setValue);
 
     auto button = [this](const char* caption, int left, int top) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new QPushButton(tr(caption), this);
         b->setFont(KaiFont(16));
         b->setGeometry(left, top, 121, 33);
         return b;
@@ -181,26 +195,154 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
     connect(readBack_, &QPushButton::clicked, this, [this] { ReadBack(); });
     connect(blank_, &QPushButton::clicked, this, [this] { Blank(); });
     connect(export_, &QPushButton::clicked, this, [this] { AskAndExport(); });
+
+    // The teacher's filters beside the buttons, and the reading's state
+    // after them; both only with a records server.
+    filters_ = new QWidget(this);
+    filters_->setGeometry(8, 397, 400, 33);
+    auto* row = new QHBoxLayout(filters_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto filter = [this, row](const char* objectName, const char* caption) {
+        auto* label = new QLabel(tr(caption), filters_);
+        auto* box = new QComboBox(filters_);
+        box->setObjectName(QString::fromLatin1(objectName));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItem(tr("全部"));
+        box->setMinimumWidth(80);
+        row->addWidget(label);
+        row->addWidget(box, 1);
+        return box;
+    };
+    accountFilter_ = filter("AccountFilter", "账号");
+    workstationFilter_ = filter("WorkstationFilter", "工作站");
+    dayFilter_ = filter("DayFilter", "日期");
+    dayFilter_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
+    filters_->hide();
+    queryStatus_ = new QLabel(this);
+    queryStatus_->setObjectName(QStringLiteral("QueryStatus"));
+    queryStatus_->setGeometry(978, 397, 316, 33);
+    queryStatus_->setTextFormat(Qt::PlainText);
+    queryStatus_->setWordWrap(true);
+    queryStatus_->hide();
+    Fill({});
+}
+
+void THistoryF::SetRecordsSource(RecordsDestination* destination, std::function<RecordsViewer()> viewer)
+{
+    records_ = destination && destination->UsesServer() ? destination : nullptr;
+    viewer_ = std::move(viewer);
+    queryStatus_->setVisible(records_ != nullptr);
+    ViewerChanged();
+}
+
+bool THistoryF::IsTeacher(const RecordsViewer& viewer) const
+{
+    return records_ && (viewer.Everyone || viewer.Rights >= records_->Settings().TeacherRights);
+}
+
+void THistoryF::ViewerChanged()
+{
+    if (!records_) return;
+    const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
+    filters_->setVisible(IsTeacher(viewer));
+    if (viewer.Account == shownAccount_) return;
+    // Another account's rows are not left for the next one to see, nor an
+    // answer still on its way.
+    shownAccount_ = viewer.Account;
+    ++queryNumber_;
+    querying_ = false;
+    queryStatus_->clear();
+    for (QComboBox* box : {accountFilter_, workstationFilter_, dayFilter_}) {
+        box->clear();
+        box->addItem(tr("全部"));
+    }
     Fill({});
 }
 
 bool THistoryF::ReadBack()
 {
+    if (records_) return StartQuery();
     const DataRecordRead read = ReadDataRecords(dataRoot_.toStdString());
     if (!read.Ok) {
-        ShowProblem(this, QStringLiteral("历史数据"),
-                    QStringLiteral("无法读取数据记录：") + QString::fromStdString(read.Message));
+        ShowProblem(this, tr("历史数据"), tr("无法读取数据记录：%1").arg(QString::fromStdString(read.Message)));
         return false;
     }
     Fill(read.Rows);
     return true;
 }
 
+bool THistoryF::StartQuery()
+{
+    const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
+    RecordsFilter filter;
+    if (IsTeacher(viewer)) {
+        filter.Account = FilterText(*accountFilter_);
+        filter.Workstation = FilterText(*workstationFilter_);
+        if (const std::optional<std::string> day = FilterText(*dayFilter_)) {
+            filter.Day = ParseRecordsDate(*day);
+            if (!filter.Day) {
+                queryStatus_->setText(tr("“%1”不是日期（例如 2024-03-05）").arg(QString::fromStdString(*day)));
+                return false;
+            }
+        }
+    }
+    shownAccount_ = viewer.Account;
+    querying_ = true;
+    queryStatus_->setText(tr("正在读取…"));
+    const uint64_t number = ++queryNumber_;
+    records_->QueryDataRecordsAsync(viewer, filter, this, [this, number](const DataRecordList& list) {
+        if (number == queryNumber_) QueryDone(list);
+    });
+    return true;
+}
+
+void THistoryF::QueryDone(const DataRecordList& list)
+{
+    querying_ = false;
+    if (!list.Ok) {
+        queryStatus_->setText(tr("读取失败：%1").arg(QString::fromStdString(list.Message)));
+        return;
+    }
+    std::vector<DataRecord> rows;
+    std::vector<RecordMeta> meta;
+    rows.reserve(list.Rows.size());
+    meta.reserve(list.Rows.size());
+    for (const DataRecordEntry& e : list.Rows) {
+        rows.push_back(e.Record);
+        meta.push_back(e.Meta);
+    }
+    queryStatus_->setText(tr("共 %1 条记录").arg(rows.size()));
+    if (!filters_->isHidden()) AddChoices(meta);
+    Fill(rows, meta);
+}
+
+void THistoryF::AddChoices(const std::vector<RecordMeta>& meta)
+{
+    std::set<QString> accounts, workstations, days;
+    for (const RecordMeta& m : meta) {
+        if (!m.Account.empty()) accounts.insert(QString::fromStdString(m.Account));
+        if (!m.Workstation.empty()) workstations.insert(QString::fromStdString(m.Workstation));
+        if (m.RecordedAtMs != 0)
+            days.insert(QDateTime::fromMSecsSinceEpoch(m.RecordedAtMs).date().toString(Qt::ISODate));
+    }
+    auto add = [](QComboBox* box, const std::set<QString>& values) {
+        for (const QString& v : values)
+            if (box->findText(v, Qt::MatchExactly) < 0) box->addItem(v);
+    };
+    add(accountFilter_, accounts);
+    add(workstationFilter_, workstations);
+    add(dayFilter_, days);
+}
+
 void THistoryF::Blank() { Fill({}); }
 
-void THistoryF::Fill(const std::vector<DataRecord>& rows)
+void THistoryF::Fill(const std::vector<DataRecord>& rows, const std::vector<RecordMeta>& meta)
 {
     shown_ = rows;
+    shownMeta_ = meta;
+    const bool teacher = !filters_->isHidden();
     const int count = static_cast<int>(rows.size());
     const int dataRows = std::max(count, kBlankRows);
     for (int n = 0; n < 3; ++n) {
@@ -215,12 +357,20 @@ void THistoryF::Fill(const std::vector<DataRecord>& rows)
                 if (record) text = columns[static_cast<std::size_t>(c)].Text(*record);
                 grid.SetCell(c, r + 1, text.value_or(QString()));
             }
-            auto* label = new QTableWidgetItem(record ? RecordTimeLabel(record->TimeStamp) : QString());
+            const RecordMeta* who = r < static_cast<int>(meta.size()) ? &meta[static_cast<std::size_t>(r)] : nullptr;
+            QString text = record ? RecordTimeLabel(record->TimeStamp) : QString();
+            // The teacher sees whose record each row is.
+            if (who && teacher && !who->Account.empty()) text = QString::fromStdString(who->Account) + QLatin1Char(' ') + text;
+            auto* label = new QTableWidgetItem(text);
             label->setTextAlignment(Qt::AlignCenter);
-            if (record)
-                label->setToolTip(QStringLiteral("序号 %1　记录时间 %2")
-                                      .arg(record->Key)
-                                      .arg(QString::fromStdString(record->TimeStamp)));
+            if (record) {
+                QString tip = tr("序号 %1　记录时间 %2").arg(record->Key).arg(QString::fromStdString(record->TimeStamp));
+                if (who)
+                    tip += QLatin1Char('\n') + tr("账号 %1　工作站 %2")
+                                                   .arg(QString::fromStdString(who->Account),
+                                                        QString::fromStdString(who->Workstation));
+                label->setToolTip(tip);
+            }
             grid.setVerticalHeaderItem(r, label);
         }
         grid.setUpdatesEnabled(true);
@@ -252,13 +402,12 @@ StoreResult THistoryF::ExportShownRows(const QString& file) const
 void THistoryF::AskAndExport()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("导出数据"),
-                                                QDir(folder).filePath(QStringLiteral("数据记录.csv")),
-                                                QStringLiteral("CSV 文件 (*.csv)"));
+    QString file = QFileDialog::getSaveFileName(this, tr("导出数据"), QDir(folder).filePath(tr("数据记录.csv")),
+                                                tr("CSV 文件 (*.csv)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file += QStringLiteral(".csv");
     const StoreResult written = ExportShownRows(file);
-    if (!written.Ok) ShowProblem(this, QStringLiteral("导出数据"), QString::fromStdString(written.Message));
+    if (!written.Ok) ShowProblem(this, tr("导出数据"), QString::fromStdString(written.Message));
 }
 
 QImage THistoryF::Snapshot() { return RenderWindow(*this); }

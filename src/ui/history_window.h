@@ -8,17 +8,28 @@
 // "清除数据" blanks the tables without touching the store; "导出数据" writes
 // the rows shown as a CSV file. The window is made once at start-up and keeps
 // its content while hidden.
+//
+// With a records server the rows come from the server instead, read on the
+// records destination's thread: "查看数据" starts the reading and the window
+// says so ("正在读取…") until the rows (or the failure) come back. A teacher
+// (rights reaching [records] teacher_rights) sees every account's and
+// workstation's records and gets filters by account, workstation and day;
+// anybody else sees their own records and no filters.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/plant_state.h"
 #include "store/data_records.h"
+#include "store/records_destination.h"
 #include "ui/string_grid.h"
 
 namespace gl {
@@ -48,9 +59,19 @@ public:
 
     explicit THistoryF(QString dataRoot, QWidget* parent = nullptr);
 
+    // Reads through a records destination that uses a records server (it
+    // outlives the window), as viewer() may see them.
+    void SetRecordsSource(RecordsDestination* destination, std::function<RecordsViewer()> viewer);
+    bool UsesServer() const { return records_ != nullptr; }
+    // The login changed: the filters follow the viewer's rights, and the
+    // rows of another account are blanked.
+    void ViewerChanged();
+
     // "查看数据": every stored row into the three tables, the newest in view.
     // False when the store cannot be read (shown in a message box naming
-    // the file); the tables stay as they were then.
+    // the file); the tables stay as they were then. From a records server
+    // the reading only starts (true; false when a filter is not valid): the
+    // rows, or the failure in QueryStatus(), come when it is done.
     bool ReadBack();
     // "清除数据": blank tables; the store is left alone.
     void Blank();
@@ -64,6 +85,16 @@ public:
     QPushButton& BlankButton() const { return *blank_; }
     QPushButton& ExportButton() const { return *export_; }
     const std::vector<DataRecord>& ShownRows() const { return shown_; }
+    // Who made the rows shown, where and when (records server).
+    const std::vector<RecordMeta>& ShownMeta() const { return shownMeta_; }
+
+    // The teacher's filters ("全部": no filter) and the reading's state.
+    QWidget& Filters() const { return *filters_; }
+    QComboBox& AccountFilter() const { return *accountFilter_; }
+    QComboBox& WorkstationFilter() const { return *workstationFilter_; }
+    QComboBox& DayFilter() const { return *dayFilter_; }
+    QLabel& QueryStatus() const { return *queryStatus_; }
+    bool Querying() const { return querying_; }
 
     // The window drawn offscreen as it looks now.
     QImage Snapshot();
@@ -72,7 +103,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Fill(const std::vector<DataRecord>& rows);
+    void Fill(const std::vector<DataRecord>& rows, const std::vector<RecordMeta>& meta = {});
+    bool StartQuery();
+    void QueryDone(const DataRecordList& list);
+    bool IsTeacher(const RecordsViewer& viewer) const;
+    void AddChoices(const std::vector<RecordMeta>& meta);
     // Brings the newest row into view; a hidden window does it when shown.
     void ScrollToNewest();
     void AskAndExport();
@@ -84,7 +119,19 @@ private:
     QPushButton* blank_ = nullptr;
     QPushButton* export_ = nullptr;
     std::vector<DataRecord> shown_;
+    std::vector<RecordMeta> shownMeta_;
     bool newestPending_ = false;
+
+    RecordsDestination* records_ = nullptr;
+    std::function<RecordsViewer()> viewer_;
+    QWidget* filters_ = nullptr;
+    QComboBox* accountFilter_ = nullptr;
+    QComboBox* workstationFilter_ = nullptr;
+    QComboBox* dayFilter_ = nullptr;
+    QLabel* queryStatus_ = nullptr;
+    bool querying_ = false;
+    uint64_t queryNumber_ = 0;       // the reading whose answer is awaited
+    std::string shownAccount_;       // the viewer whose rows are shown
 };
 
 }  // namespace gl

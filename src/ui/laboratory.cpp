@@ -1,6 +1,7 @@
 #include "ui/laboratory.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QObject>
 #include <QWidget>
@@ -31,11 +32,17 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
     installation_ = installation.Settings;
     if (!installation.Ok) problems_ = installation.Message;
     const QString dataRoot = QString::fromStdString(root.string());
+    // The records destination of [records]: the local files, or the records
+    // server with its own thread; a setting it cannot use is told at start.
+    records_ = RecordsDestination::ForInstallation(root, options.Records);
+    if (!records_->StartupMessage().empty())
+        problems_ += (problems_.empty() ? "" : "\n") + records_->StartupMessage();
 
     // Every window once, in this order; each lives until the program ends.
     // 1. The operator desk, the application's main window; its creation
     //    loads the settings and starts the plant up.
     main_ = std::make_unique<TMainForm>(*plant_, installation_);
+    main_->SetRecordsDestination(records_.get());
     if (!main_->StartUpProblems().empty())
         problems_ += (problems_.empty() ? "" : "\n") + main_->StartUpProblems();
     // The device screens' pictures: the data root's own, or the program's.
@@ -60,12 +67,27 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
     // 12. - 13. The wave display and the history window.
     wave_ = std::make_unique<TWaveDisp>(dataRoot);
     history_ = std::make_unique<THistoryF>(dataRoot);
+    // With a records server both read through the destination, as the
+    // logged-in account may see them.
+    if (records_->UsesServer()) {
+        auto viewer = [this] { return Viewer(); };
+        wave_->SetRecordsSource(records_.get(), viewer);
+        history_->SetRecordsSource(records_.get(), viewer);
+    }
     // 14. - 15. The login dialog TLoadOn and the server connection dialog
     //     TConnectH, opened by the account menu's session over the desk.
     TMainForm* deskForm = main_.get();
     DeskSession session;
     session.SetSimulationRunning = [deskForm](bool on) { deskForm->SetSimulationRunning(on ? 1 : 0); };
-    session.SetControlsEnabled = [this, deskForm] { deskForm->SetLoggedIn(accounts_->Login().LoggedIn); };
+    session.SetControlsEnabled = [this, deskForm] {
+        const T_LOGINDATA& login = accounts_->Login();
+        deskForm->SetLoggedIn(login.LoggedIn);
+        // The records made from now on are this account's; logging out
+        // leaves them without one.
+        records_->SetAccount(login.LoggedIn ? login.LoginAccount : std::string());
+        history_->ViewerChanged();
+        wave_->ViewerChanged();
+    };
     session.SetStatusText = [deskForm](int panel, const QString& text) { deskForm->SetStatusText(panel, text); };
     session.SetAccountMenus = [deskForm](bool download, bool login) {
         deskForm->MenuAction("N7")->setVisible(download);
@@ -98,10 +120,11 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
     w.RefreshScreens.push_back([tq] { tq->RefreshScreen(); });
     Plant* plant = plant_.get();
     TMainForm* desk = main_.get();
-    w.RecordData = [desk, plant, dataRoot] { RecordDataFromDesk(desk, *plant, dataRoot); };
+    // "数据记录" goes to the records destination (the desk's own path).
     TWaveDisp* wave = wave_.get();
-    w.WaveWritten = [wave](const WaveFileWrite& written) {
-        if (!written.Path.empty()) wave->OfferRecord(QString::fromStdString(written.Path.string()));
+    w.WaveWritten = [wave](const RecordWrite& written) {
+        if (!written.WaveFile.empty()) wave->OfferRecord(QString::fromStdString(written.WaveFile.string()));
+        else if (written.Ok && !written.RecordKey.empty()) wave->OfferServerRecord(written.RecordKey);
     };
     // The close question; the window closes whatever the answer.
     w.CloseQuery = [desk, plant, root] {
@@ -116,12 +139,24 @@ Laboratory::Laboratory(const LaboratoryOptions& options) : plant_(std::make_uniq
 
 Laboratory::~Laboratory() = default;
 
+RecordsViewer Laboratory::Viewer() const
+{
+    RecordsViewer v;
+    if (!accounts_) return v;   // the windows are being made: nobody yet
+    const T_LOGINDATA& login = accounts_->Login();
+    if (login.LoggedIn) {
+        v.Account = login.LoginAccount;
+        v.Rights = login.UserRights;
+    }
+    return v;
+}
+
 void Laboratory::Show()
 {
     main_->show();
     if (start_) {
         main_->SetLoggedIn(true);
-        main_->SetStatusText(1, QStringLiteral("教师启动"));
+        main_->SetStatusText(1, QCoreApplication::translate("Laboratory", "教师启动"));
         main_->SetSimulationRunning(1);
     }
 }
@@ -130,7 +165,8 @@ int RunLaboratory(QApplication& app, const LaboratoryOptions& options)
 {
     Laboratory lab(options);
     if (!lab.StartUpProblems().empty())
-        QMessageBox::warning(nullptr, QStringLiteral("告警信息"), QString::fromStdString(lab.StartUpProblems()));
+        QMessageBox::warning(nullptr, QCoreApplication::translate("Laboratory", "告警信息"),
+                             QString::fromStdString(lab.StartUpProblems()));
     // Closing the desk ends the program, whatever other window is open.
     QObject::connect(&lab.MainForm(), &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     lab.Show();

@@ -10,6 +10,7 @@
 
 #include "core/plant_state.h"
 #include "store/installation.h"
+#include "store/records_destination.h"
 
 class QApplication;
 class QWidget;
@@ -35,6 +36,9 @@ struct LaboratoryOptions {
     // teacher's machine (and for looking at the program) until the login
     // is there.
     bool Start = false;
+    // How the records destination of the installation's [records] section
+    // retries and sends (tests shorten the retry interval).
+    RecordsOptions Records;
 };
 
 
@@ -55,6 +59,14 @@ public:
     TTQForm& TQForm() { return *tq_; }
     TBHForm& BHForm() { return *bh_; }
     AccountSession& Accounts() { return *accounts_; }
+    THistoryF& HistoryF() { return *history_; }
+    TWaveDisp& WaveDisp() { return *wave_; }
+    // Where data records and wave records go, and where the history and
+    // wave windows read them from.
+    RecordsDestination& Records() { return *records_; }
+    // The logged-in account and its rights, as the record windows see them
+    // (nobody logged in: no account).
+    RecordsViewer Viewer() const;
 
     // Shows the main window; with the start option also unlocks the desk
     // and starts the simulation.
@@ -65,6 +77,8 @@ private:
     InstallationSettings installation_;
     std::string problems_;
     bool start_ = false;
+    // Before the windows: they hand it work until they are gone.
+    std::unique_ptr<RecordsDestination> records_;
     std::unique_ptr<TMainForm> main_;
     std::unique_ptr<TTSForm> ts_;
     std::unique_ptr<TLCForm> lc_;

@@ -32,6 +32,7 @@
 #include "ui/fonts.h"
 #include "ui/local_clock.h"
 #include "ui/meter_widget.h"
+#include "ui/view_support.h"
 
 namespace gl {
 
@@ -71,6 +72,14 @@ DeskStepServices::DeskStepServices(TMainForm& form, std::filesystem::path root, 
 
 void DeskStepServices::UpdateMeters(const Plant& p) { form_.UpdateMeters(p); }
 
+DeskRecordsStepServices::DeskRecordsStepServices(TMainForm& form, RecordsDestination& destination,
+                                                 RecordsDestination::Done<RecordWrite> observer)
+    : RecordsStepServices(destination, &form, std::move(observer)), form_(form)
+{
+}
+
+void DeskRecordsStepServices::UpdateMeters(const Plant& p) { form_.UpdateMeters(p); }
+
 TMainForm::TMainForm(Plant& p, InstallationSettings installation, PlantSetup setup, QWidget* parent)
     : QMainWindow(parent),
       p_(p),
@@ -89,8 +98,13 @@ TMainForm::TMainForm(Plant& p, InstallationSettings installation, PlantSetup set
     connect(&timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     connect(&timer2_, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(&timer3_, &QTimer::timeout, this, &TMainForm::Timer3Timer);
-    services_ = std::make_unique<DeskStepServices>(*this, root_,
-                                                   [this](const WaveFileWrite& w) { ShowWaveWriteFailure(w); });
+    services_ = std::make_unique<DeskStepServices>(*this, root_, [this](const WaveFileWrite& w) {
+        RecordWrite r;
+        r.Ok = w.Ok;
+        r.Message = w.Message;
+        r.WaveFile = w.Path;
+        ShowWaveWriteFailure(r);
+    });
 
     BuildMenus();
     BuildToolbar();
@@ -131,7 +145,7 @@ void TMainForm::FormCreate(PlantSetup setup)
     // 11.
     timer3_.start();
     // 12.
-    SetStatusText(1, QStringLiteral("软件未登陆"));
+    SetStatusText(1, tr("软件未登陆"));
     // 13.
     downloadDone_ = false;
     downloadStarted_ = false;
@@ -148,27 +162,27 @@ void TMainForm::BuildMenus()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    QMenu* accounts = menuBar()->addMenu(QStringLiteral("软件登录"));
-    connect(add(accounts, "N7", QStringLiteral("下载数据")), &QAction::triggered, this, [this] {
+    QMenu* accounts = menuBar()->addMenu(tr("软件登录"));
+    connect(add(accounts, "N7", tr("下载数据")), &QAction::triggered, this, [this] {
         if (windows_.DownloadAccounts) windows_.DownloadAccounts();
     });
-    connect(add(accounts, "N5", QStringLiteral("软件登录")), &QAction::triggered, this, [this] {
+    connect(add(accounts, "N5", tr("软件登录")), &QAction::triggered, this, [this] {
         if (windows_.Login) windows_.Login();
         SetControlsEnabled();
     });
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    QMenu* help = menuBar()->addMenu(tr("帮助"));
     // Both opened by the desktop shell; a missing document says nothing.
-    connect(add(help, "Help", QStringLiteral("帮助文件")), &QAction::triggered, this,
+    connect(add(help, "Help", tr("帮助文件")), &QAction::triggered, this,
             [this] { OpenHelpDocument(installation_); });
-    connect(add(help, "About", QStringLiteral("关于...")), &QAction::triggered, this,
+    connect(add(help, "About", tr("关于...")), &QAction::triggered, this,
             [this] { ShowWindow(windows_.AboutSoftware); });
-    connect(add(help, "N1", QStringLiteral("视频网站")), &QAction::triggered, this,
+    connect(add(help, "N1", tr("视频网站")), &QAction::triggered, this,
             [this] { OpenTutorialPage(installation_); });
 }
 
 void TMainForm::BuildToolbar()
 {
-    auto* bar = new QToolBar(QStringLiteral("工具栏"), this);
+    auto* bar = new QToolBar(tr("工具栏"), this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -190,7 +204,7 @@ void TMainForm::BuildToolbar()
             trackBar_->setTickPosition(QSlider::TicksBelow);
             trackBar_->setTickInterval(1);
             trackBar_->setFixedWidth(item.Width);
-            trackBar_->setToolTip(QString::fromUtf8(item.Caption));
+            trackBar_->setToolTip(tr(item.Caption));
             connect(trackBar_, &QSlider::valueChanged, this, &TMainForm::TrackBar1Change);
             bar->addWidget(trackBar_);
             toolButtons_.push_back(trackBar_);
@@ -198,7 +212,7 @@ void TMainForm::BuildToolbar()
         }
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(item.Name));
-        b->setText(QString::fromUtf8(item.Caption));
+        b->setText(tr(item.Caption));
         b->setFont(font);
         b->setFixedSize(item.Width, 30);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -224,6 +238,53 @@ void TMainForm::BuildStatusBar()
         bar->addWidget(panel);
         statusPanels_[static_cast<std::size_t>(i)] = panel;
     }
+    // The records server's state, at the right end; hidden while there is
+    // nothing to say.
+    recordsStatus_ = new QLabel(bar);
+    recordsStatus_->setObjectName(QStringLiteral("RecordsStatus"));
+    recordsStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    recordsStatus_->setTextFormat(Qt::PlainText);
+    recordsStatus_->hide();
+    bar->addPermanentWidget(recordsStatus_);
+}
+
+void TMainForm::SetRecordsDestination(RecordsDestination* destination)
+{
+    if (records_) records_->SetStatusObserver(nullptr, {});
+    records_ = destination;
+    if (!records_) {
+        ShowRecordsStatus({});
+        return;
+    }
+    services_ = std::make_unique<DeskRecordsStepServices>(*this, *records_,
+                                                          [this](const RecordWrite& w) { ShowWaveWriteFailure(w); });
+    // The observer may run on the destination's thread; the label is
+    // written on the window's own.
+    QPointer<TMainForm> self(this);
+    records_->SetStatusObserver(this, [self](const RecordsStatus& status) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(), [self, status] {
+                if (self) self->ShowRecordsStatus(status);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TMainForm::ShowRecordsStatus(const RecordsStatus& status)
+{
+    QString text = Q(status.Text);
+    if (status.Text == kStatusRecordsServerDown) text = tr("记录服务器未连接");
+    else if (status.Text == kStatusRecordsServerUp) text = tr("记录服务器已连接");
+    else if (status.Text == kStatusRecordsLocalFallback) text = tr("记录服务器设置有误，记录保存在本机");
+    recordsStatus_->setText(text);
+    QString tip = Q(status.Detail);
+    if (status.Pending > 0) {
+        const QString waiting = tr("%1 条记录等待发送").arg(status.Pending);
+        tip = tip.isEmpty() ? waiting : waiting + QLatin1Char('\n') + tip;
+    }
+    recordsStatus_->setToolTip(tip);
+    recordsStatus_->setVisible(!text.isEmpty());
 }
 
 QImage TMainForm::Picture(const std::string& name, const std::function<QImage()>& ourOwn)
@@ -255,9 +316,9 @@ void TMainForm::CreateDiagram()
     diagram_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(diagram_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(diagram_);
-        QMenu* record = menu.addMenu(QStringLiteral("记录数据"));
+        QMenu* record = menu.addMenu(tr("记录数据"));
         record->addAction(QString());
-        menu.addAction(QStringLiteral("录波设置"));
+        menu.addAction(tr("录波设置"));
         menu.exec(diagram_->mapToGlobal(at));
     });
     scrollBox_->setWidget(diagram_);
@@ -267,7 +328,7 @@ void TMainForm::CreateDiagram()
         const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
         auto* c = new EllipseControl(diagram_);
         c->setObjectName(QString::fromLatin1(e.Name));
-        c->setToolTip(QString::fromUtf8(e.Hint));
+        c->setToolTip(tr(e.Hint));
         c->SetMark(QString::fromUtf8(EllipseMark(i)));
         c->MouseDown = [this, i] {
             EllipseMouseDown(p_, i);
@@ -383,7 +444,7 @@ void TMainForm::Timer3Timer()
     if (CheckLayoutSize()) LayoutPanel();
     RefreshValueLabels();
     if (!loggedIn_) return;
-    SetStatusText(0, p_.SystemOscillating ? QStringLiteral("系统震荡失稳") : QStringLiteral("系统运行正常"));
+    SetStatusText(0, p_.SystemOscillating ? tr("系统震荡失稳") : tr("系统运行正常"));
 }
 
 // --- login and status ---------------------------------------------------------
@@ -515,21 +576,31 @@ void TMainForm::AppendDataRecord()
         windows_.RecordData();
         return;
     }
+    if (records_) {
+        // The record as the plant is now, stamped with its clock; written on
+        // the destination's thread, a failure shown when it comes back.
+        DataRecord record = TakeDataRecord(p_);
+        record.TimeStamp = p_.ClockNow.Year > 0 ? DataRecordTimeStamp(p_.ClockNow) : CurrentDataRecordTimeStamp();
+        records_->WriteDataRecordAsync(std::move(record), this, [this](const RecordWrite& w) {
+            if (!w.Ok)
+                ShowProblem(this, tr("数据记录"), tr("数据记录失败：%1").arg(Q(w.Message)));
+        });
+        return;
+    }
     const DataRecordAppend r = gl::AppendDataRecord(root_, p_, CurrentDataRecordTimeStamp());
-    if (!r.Ok)
-        QMessageBox::warning(this, QStringLiteral("告警信息"), QStringLiteral("数据记录失败：") + Q(r.Message));
+    if (!r.Ok) QMessageBox::warning(this, tr("告警信息"), tr("数据记录失败：%1").arg(Q(r.Message)));
 }
 
-void TMainForm::ShowWaveWriteFailure(const WaveFileWrite& w)
+void TMainForm::ShowWaveWriteFailure(const RecordWrite& w)
 {
     if (windows_.WaveWritten) windows_.WaveWritten(w);
     if (w.Ok) return;
     // One window, reused by the next failure; the simulation runs on.
     if (!waveWarning_) {
-        waveWarning_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("告警信息"), QString(), QMessageBox::Ok, this);
+        waveWarning_ = new QMessageBox(QMessageBox::Warning, tr("告警信息"), QString(), QMessageBox::Ok, this);
         waveWarning_->setModal(false);
     }
-    waveWarning_->setText(QStringLiteral("录波数据未写入：") + Q(w.Message));
+    waveWarning_->setText(tr("录波数据未写入：%1").arg(Q(w.Message)));
     waveWarning_->show();
 }
 
@@ -598,7 +669,7 @@ QImage RenderDeskSnapshot(Plant& p, const InstallationSettings& installation)
         // As a student sees it during a session: desk unlocked, the status
         // bar written once.
         form.SetLoggedIn(true);
-        form.SetStatusText(1, QStringLiteral("软件已登陆"));
+        form.SetStatusText(1, QCoreApplication::translate("TMainForm", "软件已登陆"));
         form.Timer3Timer();
     });
 }

@@ -23,6 +23,7 @@
 #include "desk/layout.h"
 #include "desk/meters.h"
 #include "store/installation.h"
+#include "store/records_destination.h"
 #include "store/wave_file.h"
 
 class QAction;
@@ -52,6 +53,19 @@ private:
     TMainForm& form_;
 };
 
+// The same when the desk's records go to a records destination: every
+// finished wave record is handed to it without waiting; each write's result
+// comes back to the desk on its own thread.
+class DeskRecordsStepServices : public RecordsStepServices {
+public:
+    DeskRecordsStepServices(TMainForm& form, RecordsDestination& destination,
+                            RecordsDestination::Done<RecordWrite> observer);
+    void UpdateMeters(const Plant& p) override;
+
+private:
+    TMainForm& form_;
+};
+
 // The other windows the desk shows; a window not there leaves its button
 // without effect.
 struct DeskWindows {
@@ -74,8 +88,9 @@ struct DeskWindows {
     std::function<bool()> CloseQuery;
     // "数据记录"; empty: appended to the data root's store by the desk itself.
     std::function<void()> RecordData;
-    // Every wave record written (or not) after a 1QF close.
-    std::function<void(const WaveFileWrite&)> WaveWritten;
+    // Every wave record written (or not) after a 1QF close: the local file
+    // written (WaveFile), or the record's key on the records server.
+    std::function<void(const RecordWrite&)> WaveWritten;
 };
 
 class TMainForm : public QMainWindow {
@@ -92,6 +107,15 @@ public:
 
     void SetWindows(DeskWindows windows);
     const DeskWindows& Windows() const { return windows_; }
+
+    // Where "数据记录" and the wave records of a run go from now on (it
+    // outlives the window); without one they go to the data root's files
+    // directly. Its status is shown in the status bar's records label.
+    void SetRecordsDestination(RecordsDestination* destination);
+    RecordsDestination* Records() const { return records_; }
+    // The records label: "记录服务器未连接" while records wait or the server
+    // is down; empty for the local files.
+    QLabel* RecordsStatusLabel() const { return recordsStatus_; }
 
     // What went wrong while loading the settings at creation, for the user.
     const std::string& StartUpProblems() const { return startUpProblems_; }
@@ -165,7 +189,8 @@ private:
     void CreateDiagramLabels();
     QImage Picture(const std::string& name, const std::function<QImage()>& ourOwn);
     void AppendDataRecord();
-    void ShowWaveWriteFailure(const WaveFileWrite& w);
+    void ShowWaveWriteFailure(const RecordWrite& w);
+    void ShowRecordsStatus(const RecordsStatus& status);
 
     Plant& p_;
     InstallationSettings installation_;
@@ -185,7 +210,8 @@ private:
     std::array<DeskColour, kDeskEllipseCount> shownColours_{};
 
     QTimer timer1_, timer2_, timer3_;
-    std::unique_ptr<DeskStepServices> services_;
+    std::unique_ptr<StepServices> services_;
+    RecordsDestination* records_ = nullptr;
     QPointer<QMessageBox> waveWarning_;
 
     QScrollArea* scrollBox_ = nullptr;
@@ -196,6 +222,7 @@ private:
     std::array<QLabel*, kDeskValueLabelCount> valueLabels_{};
     std::array<DevicePicture*, kDevicePictureCount> pictures_{};
     std::array<QLabel*, 3> statusPanels_{};
+    QLabel* recordsStatus_ = nullptr;
     QSlider* trackBar_ = nullptr;
     std::vector<QWidget*> toolButtons_;
 };

@@ -1,6 +1,8 @@
 #include "ui/wave_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -17,6 +19,7 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "store/comtrade.h"
@@ -83,6 +86,16 @@ QFont KaiFont(int pixels)
     return f;
 }
 
+QString Tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
+
+// "全部" or nothing: no filter.
+std::optional<std::string> FilterText(const QComboBox& box)
+{
+    const QString text = box.currentText().trimmed();
+    if (text.isEmpty() || text == Tr("ServerWaveRecordPicker", "全部")) return std::nullopt;
+    return text.toStdString();
+}
+
 }  // namespace
 
 std::vector<WaveRecordEntry> ListWaveRecords(const QString& folder)
@@ -108,9 +121,9 @@ std::vector<WaveRecordEntry> ListWaveRecords(const QString& folder)
 WaveRecordPicker::WaveRecordPicker(const QString& folder, const QString& offered, QWidget* parent)
     : QDialog(parent), folder_(folder)
 {
-    setWindowTitle(QStringLiteral("打开"));
+    setWindowTitle(tr("打开"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("%1（最新的在前）").arg(QDir::toNativeSeparators(folder)), this));
+    layout->addWidget(new QLabel(tr("%1（最新的在前）").arg(QDir::toNativeSeparators(folder)), this));
     list_ = new QListWidget(this);
     list_->setMinimumSize(360, 280);
     const QString offeredPath = offered.isEmpty() ? QString() : QFileInfo(offered).absoluteFilePath();
@@ -131,9 +144,9 @@ WaveRecordPicker::WaveRecordPicker(const QString& folder, const QString& offered
     layout->addWidget(list_);
 
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("打开"), this);
-    auto* other = new QPushButton(QStringLiteral("其他文件…"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* open = new QPushButton(tr("打开"), this);
+    auto* other = new QPushButton(tr("其他文件…"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     open->setDefault(true);
     open->setEnabled(list_->count() > 0);
     buttons->addWidget(other);
@@ -152,7 +165,7 @@ WaveRecordPicker::WaveRecordPicker(const QString& folder, const QString& offered
     connect(list_, &QListWidget::itemActivated, this, take);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(other, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), folder_);
+        const QString file = QFileDialog::getOpenFileName(this, tr("打开"), folder_);
         if (file.isEmpty()) return;
         chosen_ = file;
         accept();
@@ -162,7 +175,7 @@ WaveRecordPicker::WaveRecordPicker(const QString& folder, const QString& offered
 TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
     : QWidget(parent, Qt::Window), dataRoot_(std::move(dataRoot)), samples_(std::make_unique<WaveSamples>())
 {
-    setWindowTitle(QStringLiteral("同期波形"));
+    setWindowTitle(tr("同期波形"));
     resize(kClientWidth, kClientHeight);
 
     // The left panel: the channel boxes, the record offered, the record open.
@@ -178,11 +191,11 @@ TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
     scroll->setPalette(green);
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(4, 4, 4, 4);
-    auto* group = new QGroupBox(QStringLiteral("显示波形选择"), panel_);
+    auto* group = new QGroupBox(tr("显示波形选择"), panel_);
     group->setFont(KaiFont(14));
     auto* groupLayout = new QVBoxLayout(group);
     for (int c = 0; c < kWaveChannels; ++c) {
-        auto* box = new QCheckBox(QString::fromUtf8(kWaveChannelNames[c]), group);
+        auto* box = new QCheckBox(tr(kWaveChannelNames[c]), group);
         box->setFont(KaiFont(13));
         box->setChecked(c < 6);
         connect(box, &QCheckBox::clicked, this, [this] { SelectionChanged(); });
@@ -194,12 +207,12 @@ TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
     offer_ = new QWidget(panel_);
     auto* offerLayout = new QVBoxLayout(offer_);
     offerLayout->setContentsMargins(0, 8, 0, 0);
-    auto* offerTitle = new QLabel(QStringLiteral("新录波数据："), offer_);
+    auto* offerTitle = new QLabel(tr("新录波数据："), offer_);
     offerTitle->setFont(KaiFont(13));
     offerName_ = new QLabel(offer_);
     offerName_->setWordWrap(true);
     offerName_->setFont(KaiFont(12));
-    offerButton_ = new QPushButton(QStringLiteral("显示"), offer_);
+    offerButton_ = new QPushButton(tr("显示"), offer_);
     offerButton_->setFont(KaiFont(13));
     connect(offerButton_, &QPushButton::clicked, this, [this] { OpenOfferedRecord(); });
     offerLayout->addWidget(offerTitle);
@@ -212,6 +225,12 @@ TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
     openName_->setWordWrap(true);
     openName_->setFont(KaiFont(12));
     panelLayout->addWidget(openName_);
+    loadStatus_ = new QLabel(panel_);
+    loadStatus_->setObjectName(QStringLiteral("LoadStatus"));
+    loadStatus_->setWordWrap(true);
+    loadStatus_->setFont(KaiFont(12));
+    loadStatus_->setTextFormat(Qt::PlainText);
+    panelLayout->addWidget(loadStatus_);
     panelLayout->addStretch(1);
     scroll->setWidget(panel_);
 
@@ -272,8 +291,8 @@ TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
 
     // The chart and the panel share the menu "打开" / "清除".
     menu_ = new QMenu(this);
-    openAction_ = menu_->addAction(QStringLiteral("打开"));
-    clearAction_ = menu_->addAction(QStringLiteral("清除"));
+    openAction_ = menu_->addAction(tr("打开"));
+    clearAction_ = menu_->addAction(tr("清除"));
     connect(openAction_, &QAction::triggered, this, [this] { ChooseAndOpen(); });
     connect(clearAction_, &QAction::triggered, this, [this] { ClearRecord(); });
     for (QWidget* w : {static_cast<QWidget*>(view_), static_cast<QWidget*>(panel_)}) {
@@ -315,7 +334,7 @@ void TWaveDisp::AssignSeries()
     for (QLineSeries* s : series_) s->setVisible(false);
     AssignWaveSeries(state_, ticked);
     for (int slot = 0; slot < state_.ActiveSeriesCount; ++slot) {
-        series_[slot]->setName(QString::fromUtf8(kWaveChannelNames[state_.SeriesChannel[slot]]));
+        series_[slot]->setName(tr(kWaveChannelNames[state_.SeriesChannel[slot]]));
         series_[slot]->setVisible(true);
     }
 }
@@ -346,24 +365,37 @@ bool TWaveDisp::OpenWaveFile(const QString& path)
     const WaveParse parse = ReadWaveFile(path.toStdString(), *samples_);
     if (parse.Status == WaveParseStatus::TooShort) return false;
     if (parse.Status != WaveParseStatus::Loaded) {
-        ShowProblem(this, QStringLiteral("同期波形"),
-                    QStringLiteral("%1 不是录波数据：%2")
+        ShowProblem(this, tr("同期波形"),
+                    tr("%1 不是录波数据：%2")
                         .arg(QDir::toNativeSeparators(info.absoluteFilePath()), QString::fromStdString(parse.Message)));
         return false;
     }
     open_ = info.absoluteFilePath();
+    openKey_.clear();
     if (!offered_.isEmpty() && QFileInfo(offered_).absoluteFilePath() == open_) offer_->hide();
-    openName_->setText(QStringLiteral("当前：") + Breakable(info.fileName()));
-    openName_->setToolTip(QDir::toNativeSeparators(open_));
+    ShowOpened(info.fileName(), QDir::toNativeSeparators(open_));
+    return true;
+}
+
+void TWaveDisp::ShowOpened(const QString& name, const QString& tip)
+{
+    openName_->setText(tr("当前：%1").arg(Breakable(name)));
+    openName_->setToolTip(tip);
     LayoutBands();
     ClearChart();
     AssignSeries();
     PlotWave();
-    return true;
 }
 
 void TWaveDisp::ChooseAndOpen()
 {
+    if (picker_) {
+        picker_->SetOffered(offeredKey_);
+        picker_->show();
+        picker_->raise();
+        picker_->Refresh();
+        return;
+    }
     WaveRecordPicker picker(WaveFolder(), offered_, this);
     if (picker.exec() != QDialog::Accepted) return;
     OpenWaveFile(picker.ChosenPath());
@@ -373,6 +405,7 @@ void TWaveDisp::ClearRecord()
 {
     ClearChart();
     open_.clear();
+    openKey_.clear();
     openName_->clear();
 }
 
@@ -384,7 +417,14 @@ void TWaveDisp::OfferRecord(const QString& path)
     offer_->show();
 }
 
-bool TWaveDisp::OpenOfferedRecord() { return !offered_.isEmpty() && OpenWaveFile(offered_); }
+bool TWaveDisp::OpenOfferedRecord()
+{
+    if (!offeredKey_.isEmpty() && records_) {
+        OpenServerRecord(offeredKey_);
+        return true;
+    }
+    return !offered_.isEmpty() && OpenWaveFile(offered_);
+}
 
 bool TWaveDisp::OpenNewestRecord()
 {
@@ -394,5 +434,220 @@ bool TWaveDisp::OpenNewestRecord()
 }
 
 QImage TWaveDisp::Snapshot() { return RenderWindow(*this); }
+
+// --- records from a records server ---------------------------------------------
+
+void TWaveDisp::SetRecordsSource(RecordsDestination* destination, std::function<RecordsViewer()> viewer)
+{
+    delete picker_;
+    picker_ = nullptr;
+    records_ = destination && destination->UsesServer() ? destination : nullptr;
+    if (!records_) return;
+    picker_ = new ServerWaveRecordPicker(*records_, std::move(viewer), this);
+    picker_->setObjectName(QStringLiteral("ServerWaveRecordPicker"));
+    connect(picker_, &ServerWaveRecordPicker::Chosen, this,
+            [this](const QString& key, const QString& fileName) { OpenServerRecord(key, fileName); });
+}
+
+void TWaveDisp::ViewerChanged()
+{
+    if (picker_) picker_->ViewerChanged();
+}
+
+void TWaveDisp::OfferServerRecord(const std::string& key)
+{
+    offeredKey_ = QString::fromStdString(key);
+    offered_.clear();
+    offerName_->setText(tr("记录服务器上的新录波"));
+    offerName_->setToolTip(offeredKey_);
+    offer_->show();
+}
+
+void TWaveDisp::OpenServerRecord(const QString& key, const QString& fileName)
+{
+    if (!records_ || key.isEmpty()) return;
+    loading_ = true;
+    loadStatus_->setText(fileName.isEmpty() ? tr("正在读取…") : tr("正在读取 %1…").arg(fileName));
+    const uint64_t number = ++loadNumber_;
+    records_->LoadWaveRecordAsync(key.toStdString(), this, [this, number, key](const WaveRecordLoad& load) {
+        if (number != loadNumber_) return;   // a later choice is on its way
+        loading_ = false;
+        if (!load.Ok) {
+            const QString why = tr("读取失败：%1").arg(QString::fromStdString(load.Message));
+            loadStatus_->setText(why);
+            ShowProblem(this, tr("同期波形"), why);
+            return;
+        }
+        const QString name = QString::fromStdString(load.Content.FileName);
+        auto samples = std::make_unique<WaveSamples>();
+        const WaveParse parse = ParseWaveFile(load.Content.Text, *samples);
+        if (parse.Status != WaveParseStatus::Loaded) {
+            const QString why = parse.Status == WaveParseStatus::TooShort
+                                    ? tr("%1 不是完整的录波数据").arg(name)
+                                    : tr("%1 不是录波数据：%2").arg(name, QString::fromStdString(parse.Message));
+            loadStatus_->setText(why);
+            if (parse.Status == WaveParseStatus::Malformed) ShowProblem(this, tr("同期波形"), why);
+            return;
+        }
+        samples_ = std::move(samples);
+        loadStatus_->clear();
+        open_ = name;
+        openKey_ = key;
+        if (offeredKey_ == key) offer_->hide();
+        const RecordMeta& m = load.Info.Meta;
+        ShowOpened(name, tr("%1\n账号 %2　工作站 %3　%4")
+                             .arg(name, QString::fromStdString(m.Account), QString::fromStdString(m.Workstation),
+                                  QString::fromStdString(LocalTimeText(m.RecordedAtMs))));
+    });
+}
+
+ServerWaveRecordPicker::ServerWaveRecordPicker(RecordsDestination& destination, std::function<RecordsViewer()> viewer,
+                                               QWidget* parent)
+    : QDialog(parent), destination_(destination), viewer_(std::move(viewer))
+{
+    setWindowTitle(tr("打开"));
+    auto* layout = new QVBoxLayout(this);
+    filters_ = new QWidget(this);
+    auto* row = new QHBoxLayout(filters_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto filter = [this, row](const char* objectName, const char* caption) {
+        auto* box = new QComboBox(filters_);
+        box->setObjectName(QString::fromLatin1(objectName));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItem(tr("全部"));
+        row->addWidget(new QLabel(tr(caption), filters_));
+        row->addWidget(box, 1);
+        return box;
+    };
+    account_ = filter("AccountFilter", "账号");
+    workstation_ = filter("WorkstationFilter", "工作站");
+    day_ = filter("DayFilter", "日期");
+    day_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
+    auto* look = new QPushButton(tr("查看"), filters_);
+    row->addWidget(look);
+    connect(look, &QPushButton::clicked, this, [this] { Refresh(); });
+    layout->addWidget(filters_);
+    status_ = new QLabel(this);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
+    list_ = new QListWidget(this);
+    list_->setMinimumSize(480, 280);
+    layout->addWidget(list_);
+
+    auto* buttons = new QHBoxLayout;
+    open_ = new QPushButton(tr("打开"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
+    open_->setDefault(true);
+    open_->setEnabled(false);
+    buttons->addStretch(1);
+    buttons->addWidget(open_);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    auto take = [this] {
+        if (const QListWidgetItem* item = list_->currentItem()) {
+            emit Chosen(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toString());
+            accept();
+        }
+    };
+    connect(open_, &QPushButton::clicked, this, take);
+    connect(list_, &QListWidget::itemActivated, this, take);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ViewerChanged();
+}
+
+bool ServerWaveRecordPicker::IsTeacher(const RecordsViewer& viewer) const
+{
+    return viewer.Everyone || viewer.Rights >= destination_.Settings().TeacherRights;
+}
+
+void ServerWaveRecordPicker::ViewerChanged()
+{
+    const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
+    filters_->setVisible(IsTeacher(viewer));
+    if (viewer.Account == listedAccount_) return;
+    listedAccount_ = viewer.Account;
+    ++queryNumber_;
+    querying_ = false;
+    status_->clear();
+    list_->clear();
+    open_->setEnabled(false);
+    for (QComboBox* box : {account_, workstation_, day_}) {
+        box->clear();
+        box->addItem(tr("全部"));
+    }
+}
+
+bool ServerWaveRecordPicker::Refresh()
+{
+    const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
+    RecordsFilter filter;
+    if (IsTeacher(viewer)) {
+        filter.Account = FilterText(*account_);
+        filter.Workstation = FilterText(*workstation_);
+        if (const std::optional<std::string> day = FilterText(*day_)) {
+            filter.Day = ParseRecordsDate(*day);
+            if (!filter.Day) {
+                status_->setText(tr("“%1”不是日期（例如 2024-03-05）").arg(QString::fromStdString(*day)));
+                return false;
+            }
+        }
+    }
+    listedAccount_ = viewer.Account;
+    querying_ = true;
+    status_->setText(tr("正在读取…"));
+    const uint64_t number = ++queryNumber_;
+    destination_.QueryWaveRecordsAsync(viewer, filter, this, [this, number](const WaveRecordList& list) {
+        if (number == queryNumber_) Listed(list);
+    });
+    return true;
+}
+
+void ServerWaveRecordPicker::Listed(const WaveRecordList& list)
+{
+    querying_ = false;
+    if (!list.Ok) {
+        status_->setText(tr("读取失败：%1").arg(QString::fromStdString(list.Message)));
+        return;
+    }
+    const bool teacher = !filters_->isHidden();
+    status_->setText(tr("共 %1 条录波记录（最新的在前）").arg(list.Rows.size()));
+    list_->clear();
+    std::set<QString> accounts, workstations, days;
+    for (auto r = list.Rows.rbegin(); r != list.Rows.rend(); ++r) {
+        const QString account = QString::fromStdString(r->Meta.Account);
+        const QString workstation = QString::fromStdString(r->Meta.Workstation);
+        const QString when = QString::fromStdString(LocalTimeText(r->Meta.RecordedAtMs));
+        QString text = QStringLiteral("%1    %2").arg(QString::fromStdString(r->FileName), when);
+        if (teacher) text += QStringLiteral("    %1 / %2").arg(account, workstation);
+        auto* item = new QListWidgetItem(text, list_);
+        const QString key = QString::fromStdString(r->Meta.Key);
+        item->setData(Qt::UserRole, key);
+        item->setData(Qt::UserRole + 1, QString::fromStdString(r->FileName));
+        item->setToolTip(tr("账号 %1　工作站 %2").arg(account, workstation));
+        if (key == offered_) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+            list_->setCurrentItem(item);
+        }
+        if (!account.isEmpty()) accounts.insert(account);
+        if (!workstation.isEmpty()) workstations.insert(workstation);
+        if (r->Meta.RecordedAtMs != 0)
+            days.insert(QDateTime::fromMSecsSinceEpoch(r->Meta.RecordedAtMs).date().toString(Qt::ISODate));
+    }
+    if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(0);
+    open_->setEnabled(list_->count() > 0);
+    if (teacher) {
+        auto add = [](QComboBox* box, const std::set<QString>& values) {
+            for (const QString& v : values)
+                if (box->findText(v, Qt::MatchExactly) < 0) box->addItem(v);
+        };
+        add(account_, accounts);
+        add(workstation_, workstations);
+        add(day_, days);
+    }
+}
 
 }  // namespace gl

@@ -10,10 +10,16 @@
 // "打开" lists the records of 录波数据/ newest first; after a 1QF close the
 // window offers the record just written. The window exists from start-up,
 // so records are written while it is hidden.
+//
+// With a records server the records come from the server: "打开" lists them
+// (read on the records destination's thread, "正在读取…" meanwhile) and the
+// chosen one is loaded the same way. A teacher filters the list by account,
+// workstation and day; anybody else sees their own records.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QImage>
@@ -26,10 +32,13 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recorder/wave_recorder.h"
+#include "store/records_destination.h"
 
 namespace gl {
 
@@ -77,6 +86,54 @@ private:
     QString chosen_;
 };
 
+// "打开" with a records server: the records the viewer may see, newest
+// first, read without waiting; a teacher's filters ("全部": no filter) and
+// "查看" read the list again.
+class ServerWaveRecordPicker : public QDialog {
+    Q_OBJECT
+public:
+    ServerWaveRecordPicker(RecordsDestination& destination, std::function<RecordsViewer()> viewer,
+                           QWidget* parent = nullptr);
+    // Reads the list again with the filters as they are; false when a filter
+    // is not valid (said in Status()).
+    bool Refresh();
+    // The login changed: the filters follow the viewer's rights; the list
+    // of another account is emptied.
+    void ViewerChanged();
+
+    QListWidget& List() const { return *list_; }
+    QWidget& Filters() const { return *filters_; }
+    QComboBox& AccountFilter() const { return *account_; }
+    QComboBox& WorkstationFilter() const { return *workstation_; }
+    QComboBox& DayFilter() const { return *day_; }
+    QLabel& Status() const { return *status_; }
+    bool Querying() const { return querying_; }
+    // The record (its key) the offer or the list brings forward.
+    void SetOffered(const QString& key) { offered_ = key; }
+
+signals:
+    // A record was chosen ("打开" or a double click): its key and file name.
+    void Chosen(const QString& key, const QString& fileName);
+
+private:
+    bool IsTeacher(const RecordsViewer& viewer) const;
+    void Listed(const WaveRecordList& list);
+
+    RecordsDestination& destination_;
+    std::function<RecordsViewer()> viewer_;
+    QWidget* filters_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QComboBox* workstation_ = nullptr;
+    QComboBox* day_ = nullptr;
+    QLabel* status_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QString offered_;
+    bool querying_ = false;
+    uint64_t queryNumber_ = 0;
+    std::string listedAccount_;
+};
+
 class TWaveDisp : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +147,23 @@ public:
     static const QColor kSlotColours[3];   // yellow, clLime, clRed
 
     explicit TWaveDisp(QString dataRoot, QWidget* parent = nullptr);
+
+    // Lists and loads through a records destination that uses a records
+    // server (it outlives the window), as viewer() may see them.
+    void SetRecordsSource(RecordsDestination* destination, std::function<RecordsViewer()> viewer);
+    bool UsesServer() const { return records_ != nullptr; }
+    void ViewerChanged();
+    // The server's picker ("打开" with a records server); null without one.
+    ServerWaveRecordPicker* ServerPicker() const { return picker_; }
+    // Loads a record of the server by its key and plots it when it comes;
+    // a failure is said in LoadStatus() and in a message box.
+    void OpenServerRecord(const QString& key, const QString& fileName = {});
+    // After a 1QF close with a records server: the record just sent, by its key.
+    void OfferServerRecord(const std::string& key);
+    QLabel& LoadStatus() const { return *loadStatus_; }
+    bool Loading() const { return loading_; }
+    // The key of the server's record open; empty for a file.
+    QString OpenKey() const { return openKey_; }
 
     // Reads a record and plots it. A file under 200 lines is ignored
     // silently, one that is not a record is reported; either way the open
@@ -134,6 +208,8 @@ public:
 
 private:
     void SelectionChanged();
+    // The record just read into samples_ is the open one and is plotted.
+    void ShowOpened(const QString& name, const QString& tip);
     void Ticked(bool ticked[kWaveChannels]) const;
 
     QString dataRoot_;
@@ -153,6 +229,14 @@ private:
     QLabel* openName_ = nullptr;
     QString offered_;
     QString open_;
+
+    RecordsDestination* records_ = nullptr;
+    ServerWaveRecordPicker* picker_ = nullptr;
+    QLabel* loadStatus_ = nullptr;
+    QString offeredKey_;
+    QString openKey_;
+    bool loading_ = false;
+    uint64_t loadNumber_ = 0;
 };
 
 }  // namespace gl

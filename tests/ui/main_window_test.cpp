@@ -32,6 +32,7 @@
 #include "ui/governor_window.h"
 #include "ui/laboratory.h"
 #include "ui/meter_widget.h"
+#include "ui/wave_window.h"
 #include "qt_app.h"
 
 namespace gl {
@@ -486,10 +487,13 @@ TEST_F(Desk, TheRecordButtonAppendsOneDataRecordOfThePlantAsItIs)
     P().GeneratorSpeed = 1234.9;
     Click(Form().findChild<QToolButton*>("SpeedButton10"));
     Click(Form().findChild<QToolButton*>("SpeedButton10"));
+    // Written on the records destination's thread: the local file as always.
+    lab_->Records().Flush();
     const DataRecordRead read = ReadDataRecords(root_.Path());
     ASSERT_TRUE(read.Ok) << read.Message;
     ASSERT_EQ(read.Rows.size(), 2u);
     EXPECT_EQ(read.Rows[1].GeneratorSpeed, 1234);
+    EXPECT_TRUE(Form().RecordsStatusLabel()->isHidden()) << "nothing to say about the local files";
 }
 
 TEST_F(Desk, AOneQfCloseFromTheDeskWritesAWaveFile)
@@ -503,8 +507,10 @@ TEST_F(Desk, AOneQfCloseFromTheDeskWritesAWaveFile)
         for (const auto& e : fs::directory_iterator(folder)) n += e.path().extension() == ".txt";
         return n;
     };
-    for (int step = 0; step < 200 && files() == 0; ++step) Form().Timer1Timer();
-    ASSERT_EQ(files(), 1);
+    for (int step = 0; step < 200 && P().Wave.WaveRecording; ++step) Form().Timer1Timer();
+    ASSERT_FALSE(P().Wave.WaveRecording);
+    // Written on the records destination's thread, offered to the wave window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files() == 1 && !lab_->WaveDisp().OfferedRecord().isEmpty(); }, 20000));
     auto samples = std::make_unique<WaveSamples>();
     fs::path file;
     for (const auto& e : fs::directory_iterator(folder))
