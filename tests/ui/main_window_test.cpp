@@ -101,7 +101,8 @@ protected:
     {
         const QSize now = Form().Diagram()->size();
         Form().resize(Form().width() + w - now.width(), Form().height() + h - now.height());
-        QTRY_COMPARE(Form().Diagram()->size(), QSize(w, h));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Diagram()->size() == QSize(w, h); }))
+            << "the diagram did not take the size " << w << "x" << h;
     }
 
     DataRoot root_;
@@ -149,7 +150,7 @@ TEST_F(Desk, TheTeachersStartUnlocksTheDeskAndRunsTheSimulation)
         EXPECT_TRUE(Form().findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(Form().Timer1().isActive());
     EXPECT_TRUE(Form().Timer2().isActive());
-    QTRY_VERIFY(P().SimTickCount > 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return P().SimTickCount > 2; })) << "the simulation does not run";
     Form().SetLoggedIn(false);
     EXPECT_FALSE(Form().Ellipse("QF1H")->isEnabled());
     EXPECT_TRUE(Form().Timer1().isActive()) << "logging out leaves the simulation running";

@@ -99,7 +99,7 @@ TEST(SingleInstance, ASecondProgramOnTheSameRootEndsWithStatusOne)
     copy.Start(first);
     ASSERT_TRUE(first.waitForStarted(10000));
     const QString lockFile = QString::fromStdString((copy.Root() / kInstanceLockFile).string());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockFile); }, 20000)) << "the first copy never took the root";
     {
         DataRootLock here(copy.Root());
         EXPECT_FALSE(here.Held()) << "the running program holds the root";

@@ -138,7 +138,7 @@ TEST_P(SystemVoltageExit, LeavingTheBoxJudgesTheText)
     test::MessageBoxAnswerer answers({QMessageBox::Ok});
     dialog.CancelButton()->setFocus(Qt::TabFocusReason);   // the focus leaves the box
     const std::string warning = c.Warning;
-    QTRY_COMPARE_WITH_TIMEOUT(answers.Seen().size(), warning.empty() ? size_t{0} : size_t{1}, 2000);
+    (void)QTest::qWaitFor([&] { return answers.Seen().size() == (warning.empty() ? size_t{0} : size_t{1}); }, 2000);  // checked below
     QTest::qWait(20);   // a judgement that should not come has had its chance
     EXPECT_EQ(dialog.Edit1()->text(), QString::fromUtf8(c.Shows));
     ASSERT_EQ(answers.Seen().size(), warning.empty() ? 0u : 1u);
