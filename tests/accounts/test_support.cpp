@@ -400,6 +400,13 @@ pid_t StartProcess(const std::vector<std::string>& argv, const std::string& inpu
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        // The child meets signals as a program started from a terminal does,
+        // whatever this test process inherited (a shell's background job
+        // ignores SIGINT) or set itself (SIGPIPE below).
+        for (const int s : {SIGINT, SIGTERM, SIGPIPE, SIGQUIT}) ::signal(s, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         std::vector<std::string> args = argv;
         std::vector<char*> raw;
         for (auto& a : args) raw.push_back(a.data());
