@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "ui/language.h"
 #include "ui/load_dialog.h"
+#include "ui/translations.h"
 
 namespace gl {
 
@@ -81,12 +83,12 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutSoftware"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     setModal(false);
     setFont(DeskDialogFont());
     setFixedSize(360, 200);
 
-    product_ = new QLabel(product, this);
+    product_ = new QLabel(UiText(product), this);
     product_->setObjectName(QStringLiteral("ProductName"));
     product_->setGeometry(16, 16, 328, 28);
     product_->setAlignment(Qt::AlignCenter);
@@ -101,13 +103,13 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
         const char* Name;
     };
     const Row rows[] = {
-        {"版本：", &version_, "Version"},
-        {"物理内存：", &memory_, "PhysMem"},
-        {"内存使用率：", &load_, "MemoryLoad"},
+        {QT_TR_NOOP("版本："), &version_, "Version"},
+        {QT_TR_NOOP("物理内存："), &memory_, "PhysMem"},
+        {QT_TR_NOOP("内存使用率："), &load_, "MemoryLoad"},
     };
     int top = 60;
     for (const Row& r : rows) {
-        auto* caption = new QLabel(QString::fromUtf8(r.Caption), this);
+        auto* caption = new QLabel(tr(r.Caption), this);
         caption->setGeometry(40, top, 120, 22);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *r.Value = new QLabel(this);
@@ -117,7 +119,7 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
     }
     version_->setText(ProgramVersion());
 
-    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_ = new QPushButton(tr("确定"), this);
     ok_->setObjectName(QStringLiteral("OKButton"));
     ok_->setGeometry((360 - 75) / 2, 150, 75, 27);
     ok_->setDefault(true);
@@ -128,8 +130,8 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
 
 void TAboutSoftware::ShowMemory(const MemoryStatus& status)
 {
-    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : QStringLiteral("未知"));
-    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : QStringLiteral("未知"));
+    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : tr("未知"));
+    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : tr("未知"));
 }
 
 void TAboutSoftware::showEvent(QShowEvent* e)
@@ -147,7 +149,9 @@ QImage RenderAboutDialog()
 
 ShellOpen OpenHelpDocument(const InstallationSettings& settings)
 {
-    const std::filesystem::path path = HelpDocumentPath(settings);
+    InstallationSettings chosen = settings;
+    chosen.HelpDocument = HelpDocumentName(CurrentUiLanguage(), settings.HelpDocument);
+    const std::filesystem::path path = HelpDocumentPath(chosen);
     if (path.empty()) return ShellOpen::NotConfigured;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return ShellOpen::Missing;
