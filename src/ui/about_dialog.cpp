@@ -1,5 +1,6 @@
 #include "ui/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -83,7 +84,7 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutSoftware"));
-    setWindowTitle(tr("关于"));
+    setWindowTitle(QCoreApplication::translate("gl::TAboutSoftware", "关于"));
     setModal(false);
     setFont(DeskDialogFont());
     setFixedSize(360, 200);
@@ -103,13 +104,13 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
         const char* Name;
     };
     const Row rows[] = {
-        {QT_TR_NOOP("版本："), &version_, "Version"},
-        {QT_TR_NOOP("物理内存："), &memory_, "PhysMem"},
-        {QT_TR_NOOP("内存使用率："), &load_, "MemoryLoad"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "版本："), &version_, "Version"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "物理内存："), &memory_, "PhysMem"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "内存使用率："), &load_, "MemoryLoad"},
     };
     int top = 60;
     for (const Row& r : rows) {
-        auto* caption = new QLabel(tr(r.Caption), this);
+        auto* caption = new QLabel(QCoreApplication::translate("gl::TAboutSoftware", r.Caption), this);
         caption->setGeometry(40, top, 120, 22);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *r.Value = new QLabel(this);
@@ -119,7 +120,7 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
     }
     version_->setText(ProgramVersion());
 
-    ok_ = new QPushButton(tr("确定"), this);
+    ok_ = new QPushButton(QCoreApplication::translate("gl::TAboutSoftware", "确定"), this);
     ok_->setObjectName(QStringLiteral("OKButton"));
     ok_->setGeometry((360 - 75) / 2, 150, 75, 27);
     ok_->setDefault(true);
@@ -130,8 +131,8 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
 
 void TAboutSoftware::ShowMemory(const MemoryStatus& status)
 {
-    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : tr("未知"));
-    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : tr("未知"));
+    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : QCoreApplication::translate("gl::TAboutSoftware", "未知"));
+    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : QCoreApplication::translate("gl::TAboutSoftware", "未知"));
 }
 
 void TAboutSoftware::showEvent(QShowEvent* e)

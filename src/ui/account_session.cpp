@@ -1,5 +1,6 @@
 #include "ui/account_session.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -25,9 +26,9 @@ QString FailureStatus(TransferError error)
     case TransferError::BadSource:
         return UiText(kStatusConnectFailed);
     case TransferError::Cancelled:
-        return AccountSession::tr("数据下载已取消");
+        return QCoreApplication::translate("gl::AccountSession", "数据下载已取消");
     default:
-        return AccountSession::tr("数据下载失败");
+        return QCoreApplication::translate("gl::AccountSession", "数据下载失败");
     }
 }
 
@@ -38,12 +39,12 @@ AccountSession::AccountSession(InstallationSettings settings, DeskSession desk, 
 {
     ShowMessage = [](QWidget* owner, MessageKind kind, const QString& text) {
         if (kind == MessageKind::Error)
-            QMessageBox::critical(owner, tr("错误"), text);
+            QMessageBox::critical(owner, QCoreApplication::translate("gl::AccountSession", "错误"), text);
         else
-            QMessageBox::information(owner, tr("提示"), text);
+            QMessageBox::information(owner, QCoreApplication::translate("gl::AccountSession", "提示"), text);
     };
     Ask = [](QWidget* owner, const QString& text) {
-        return QMessageBox::question(owner, tr("确认"), text) == QMessageBox::Yes;
+        return QMessageBox::question(owner, QCoreApplication::translate("gl::AccountSession", "确认"), text) == QMessageBox::Yes;
     };
 }
 
@@ -71,7 +72,7 @@ void AccountSession::Status(int panel, const QString& text)
 
 QString AccountSession::FirstAccountQuestion(const std::filesystem::path& file)
 {
-    return tr("本机还没有账号数据库（%1），也没有配置账号服务器。\n现在创建第一个账号（教师账号）吗？")
+    return QCoreApplication::translate("gl::AccountSession", "本机还没有账号数据库（%1），也没有配置账号服务器。\n现在创建第一个账号（教师账号）吗？")
         .arg(Q(file.string()));
 }
 
@@ -91,7 +92,7 @@ void AccountSession::N7Click(QWidget* parent)
     const AccountSourceResult source = ResolveAccountSource(settings_);
     if (!source.Ok) {
         Status(0, UiText(kStatusConnectFailed));
-        Tell(parent, MessageKind::Error, tr("账号数据源设置有误：%1").arg(UiText(source.Message)));
+        Tell(parent, MessageKind::Error, QCoreApplication::translate("gl::AccountSession", "账号数据源设置有误：%1").arg(UiText(source.Message)));
         return;
     }
     endpoint_ = source.Endpoint;

@@ -1,5 +1,6 @@
 #include "ui/connect_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,11 +18,11 @@ constexpr const char* kCancellingLabel = QT_TRANSLATE_NOOP("gl::TConnectH", "正
 
 TConnectH::TConnectH(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      label_(new QLabel(tr(kConnectLabel), this)),
+      label_(new QLabel(QCoreApplication::translate("gl::TConnectH", kConnectLabel), this)),
       bar_(new QProgressBar(this)),
       timer_(new QTimer(this))
 {
-    setWindowTitle(tr(kConnectCaption));
+    setWindowTitle(QCoreApplication::translate("gl::TConnectH", kConnectCaption));
     setFixedSize(336, 96);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(19);
@@ -31,7 +32,7 @@ TConnectH::TConnectH(QWidget* parent)
     const QFontMetrics metrics(font);
     int labelWidth = 257;
     for (const char* text : {kConnectLabel, kDownloadingLabel, kCancellingLabel})
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tr(text)) + 4);
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QCoreApplication::translate("gl::TConnectH", text)) + 4);
     label_->setGeometry(35, 8, labelWidth, 19);
     if (35 + labelWidth + 44 > width()) setFixedSize(35 + labelWidth + 44, height());
     bar_->setGeometry(35, 35, 273, 25);
@@ -78,7 +79,7 @@ void TConnectH::Timer1Timer()
         const int next = bar_->value() + 3;
         bar_->setValue(next >= 100 ? 0 : next);
     }
-    if ((total > 0 || now > 0) && !cancel_->load()) label_->setText(tr(kDownloadingLabel));
+    if ((total > 0 || now > 0) && !cancel_->load()) label_->setText(QCoreApplication::translate("gl::TConnectH", kDownloadingLabel));
     if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
 
     AccountDownload result = pending_.get();
@@ -97,7 +98,7 @@ void TConnectH::reject()
         return;
     }
     cancel_->store(true);
-    label_->setText(tr(kCancellingLabel));
+    label_->setText(QCoreApplication::translate("gl::TConnectH", kCancellingLabel));
 }
 
 void TConnectH::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "ui/live_data_window.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
@@ -160,7 +161,7 @@ void WriteRow(StringGrid& grid, const LiveCell (&cells)[N], const Plant& p)
 TViewData::TViewData(const Plant& p, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), p_(p)
 {
-    setWindowTitle(tr("查看数据"));
+    setWindowTitle(QCoreApplication::translate("gl::TViewData", "查看数据"));
     setFixedSize(kClientWidth, kClientHeight);
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(0, 0, kClientWidth, kClientHeight);
@@ -171,12 +172,12 @@ TViewData::TViewData(const Plant& p, QWidget* parent)
         layouts[t] = new QVBoxLayout(pages[t]);
         layouts[t]->setContentsMargins(8, 8, 8, 8);
         layouts[t]->setSpacing(12);
-        tabs_->addTab(pages[t], tr(kTabCaptions[t]));
+        tabs_->addTab(pages[t], QCoreApplication::translate("gl::TViewData", kTabCaptions[t]));
     }
     for (int n = 0; n < 5; ++n) {
         const LiveTable& t = kTables[n];
         auto* grid = new StringGrid(t.Shape, pages[t.Tab]);
-        for (int c = 0; c < t.Shape.Columns; ++c) grid->SetCell(c, 0, tr(t.Headers[c]));
+        for (int c = 0; c < t.Shape.Columns; ++c) grid->SetCell(c, 0, QCoreApplication::translate("gl::TViewData", t.Headers[c]));
         layouts[t.Tab]->addWidget(grid, 0, Qt::AlignLeft);
         grids_[n] = grid;
     }
@@ -196,7 +197,7 @@ void TViewData::Refresh()
     for (int r = 0; r < 4; ++r) {
         const BUSDATA& bus = p_.*kBuses[r].Bus;
         StringGrid& g = *grids_[3];
-        g.SetCell(0, r + 1, tr(kBuses[r].Label));
+        g.SetCell(0, r + 1, QCoreApplication::translate("gl::TViewData", kBuses[r].Label));
         for (int ph = 0; ph < 3; ++ph) {
             g.SetCell(1 + 2 * ph, r + 1, PatternText(bus.Phase[ph].Magnitude, 1));
             g.SetCell(2 + 2 * ph, r + 1, PatternText(bus.Phase[ph].Angle, 1));
@@ -205,7 +206,7 @@ void TViewData::Refresh()
     for (int r = 0; r < 4; ++r) {
         const LINEDATA& line = p_.*kLines[r].Line;
         StringGrid& g = *grids_[4];
-        g.SetCell(0, r + 1, tr(kLines[r].Label));
+        g.SetCell(0, r + 1, QCoreApplication::translate("gl::TViewData", kLines[r].Label));
         for (int ph = 0; ph < 3; ++ph) {
             g.SetCell(1 + 2 * ph, r + 1, PatternText(line.Current[ph].Magnitude, 2));
             g.SetCell(2 + 2 * ph, r + 1, PatternText(line.Current[ph].Angle, 1));

@@ -1,5 +1,6 @@
 #include "ui/load_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,7 +96,7 @@ TLoad::TLoad(Plant& p, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), p_(p)
 {
     setObjectName(QStringLiteral("Load"));
-    setWindowTitle(tr("负载调节"));
+    setWindowTitle(QCoreApplication::translate("gl::TLoad", "负载调节"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DeskDialogFont());
@@ -108,29 +109,29 @@ TLoad::TLoad(Plant& p, QWidget* parent)
         std::array<LoadStepEllipse*, 4>* Trip;
     };
     const Group groups[2] = {
-        {LoadKind::Resistive, QT_TR_NOOP("电阻负载"), kResistiveColumns, &pClose_, &pTrip_},
-        {LoadKind::Inductive, QT_TR_NOOP("电感负载"), kInductiveColumns, &qClose_, &qTrip_},
+        {LoadKind::Resistive, QT_TRANSLATE_NOOP("gl::TLoad", "电阻负载"), kResistiveColumns, &pClose_, &pTrip_},
+        {LoadKind::Inductive, QT_TRANSLATE_NOOP("gl::TLoad", "电感负载"), kInductiveColumns, &qClose_, &qTrip_},
     };
     for (int g = 0; g < 2; ++g) {
         const Group& group = groups[g];
-        auto* box = new QGroupBox(tr(group.Title), this);
+        auto* box = new QGroupBox(QCoreApplication::translate("gl::TLoad", group.Title), this);
         box->setObjectName(QStringLiteral("GroupBox%1").arg(g + 1));
         box->setGeometry(8 + g * (kGroupWidth + 12), kGroupTop, kGroupWidth, kGroupHeight);
         for (int c = 0; c < 4; ++c) {
             const StepColumn& col = group.Columns[c];
             const int columnLeft = 1 + c * kColumnWidth;
-            auto* label = new QLabel(tr(col.Label), box);
+            auto* label = new QLabel(QCoreApplication::translate("gl::TLoad", col.Label), box);
             label->setAlignment(Qt::AlignCenter);
             label->setGeometry(columnLeft, kLabelTop, kColumnWidth, 20);
             const int left = columnLeft + (kColumnWidth - kEllipseSize) / 2;
 
             auto* close = new LoadStepEllipse(box);
             close->setObjectName(QString::fromLatin1(col.CloseName));
-            close->setToolTip(tr(kCloseHint));
+            close->setToolTip(QCoreApplication::translate("gl::TLoad", kCloseHint));
             close->move(left, kCloseTop);
             auto* trip = new LoadStepEllipse(box);
             trip->setObjectName(QString::fromLatin1(col.TripName));
-            trip->setToolTip(tr(kTripHint));
+            trip->setToolTip(QCoreApplication::translate("gl::TLoad", kTripHint));
             trip->move(left, kTripTop);
 
             const LoadKind kind = group.Kind;
@@ -141,7 +142,7 @@ TLoad::TLoad(Plant& p, QWidget* parent)
         }
     }
 
-    button1_ = new QPushButton(tr("确定"), this);
+    button1_ = new QPushButton(QCoreApplication::translate("gl::TLoad", "确定"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry((kClientWidth - 75) / 2, kGroupTop + kGroupHeight + 12, 75, 27);
     button1_->setDefault(true);

@@ -1,5 +1,6 @@
 #include "ui/login_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,17 +29,17 @@ QFont Kai(int pixels, bool bold)
 }  // namespace
 
 TLoadOn::TLoadOn(AccountSession* session, QWidget* parent)
-    : QDialog(parent), session_(session), title_(new QLabel(tr("登 录 界 面"), this)),
-      label3_(new QLabel(tr("确认密码："), this)), edit1_(new QLineEdit(this)), edit2_(new QLineEdit(this)),
-      edit3_(new QLineEdit(this)), button1_(new QPushButton(tr("确定"), this)),
-      button2_(new QPushButton(tr("退出登陆"), this)),
-      button3_(new QPushButton(tr("更改密码"), this)), poll_(new QTimer(this))
+    : QDialog(parent), session_(session), title_(new QLabel(QCoreApplication::translate("gl::TLoadOn", "登 录 界 面"), this)),
+      label3_(new QLabel(QCoreApplication::translate("gl::TLoadOn", "确认密码："), this)), edit1_(new QLineEdit(this)), edit2_(new QLineEdit(this)),
+      edit3_(new QLineEdit(this)), button1_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "确定"), this)),
+      button2_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "退出登陆"), this)),
+      button3_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "更改密码"), this)), poll_(new QTimer(this))
 {
-    setWindowTitle(tr(kLoginCaption));
+    setWindowTitle(QCoreApplication::translate("gl::TLoadOn", kLoginCaption));
     title_->setFont(Kai(29, true));
     title_->adjustSize();
-    auto* label1 = new QLabel(tr("用户账号："), this);
-    auto* label2 = new QLabel(tr("用户密码："), this);
+    auto* label1 = new QLabel(QCoreApplication::translate("gl::TLoadOn", "用户账号："), this);
+    auto* label2 = new QLabel(QCoreApplication::translate("gl::TLoadOn", "用户密码："), this);
     // The captions' column, the entries right of the widest caption and the
     // buttons side by side, each as wide as its text needs (the English
     // texts are longer): the dialog grows to hold them.
@@ -130,7 +131,7 @@ void TLoadOn::Button1Click()
             session_->ListReadFailed();
             return;
         }
-        button1_->setText(tr("确定"));
+        button1_->setText(QCoreApplication::translate("gl::TLoadOn", "确定"));
         SetButtonsEnabled(true);
     }
     if (login.LoggedIn) {
@@ -158,7 +159,7 @@ void TLoadOn::PollChange()
     ApplyPasswordChange(session_->Login(), changingAccount_, change);
     SetButtonsEnabled(true);
     if (change.Result.Ok()) {
-        button1_->setText(tr("确定"));
+        button1_->setText(QCoreApplication::translate("gl::TLoadOn", "确定"));
         session_->Tell(this, MessageKind::Information, UiText(change.Result.Message));
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/system_power_dialog.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -51,12 +52,12 @@ TSyetemPower::TSyetemPower(Plant& p, QWidget* parent)
       p_(p)
 {
     setObjectName(QStringLiteral("SyetemPower"));
-    setWindowTitle(tr("无穷大电源调节"));
+    setWindowTitle(QCoreApplication::translate("gl::TSyetemPower", "无穷大电源调节"));
     setModal(false);
     setFont(DeskDialogFont());
     setFixedSize(kClientWidth, kClientHeight);
 
-    label1_ = new QLabel(tr("无穷大系统电压："), this);
+    label1_ = new QLabel(QCoreApplication::translate("gl::TSyetemPower", "无穷大系统电压："), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     // A caption longer than its 120 pixels (in English) moves the box and
     // its unit right, and the dialog grows by as much.
@@ -71,11 +72,11 @@ TSyetemPower::TSyetemPower(Plant& p, QWidget* parent)
     auto* unit = new QLabel(QStringLiteral("V"), this);
     unit->setGeometry(274 + shift, 32, 20, 24);
 
-    button1_ = new QPushButton(tr("确定"), this);
+    button1_ = new QPushButton(QCoreApplication::translate("gl::TSyetemPower", "确定"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(64 + shift / 2, 88, 75, 27);
     button1_->setDefault(true);   // Enter in the box is "确定"
-    button2_ = new QPushButton(tr("取消"), this);
+    button2_ = new QPushButton(QCoreApplication::translate("gl::TSyetemPower", "取消"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
     button2_->setGeometry(178 + shift / 2, 88, 75, 27);
 
@@ -94,7 +95,7 @@ void TSyetemPower::EditLeft()
 
 void TSyetemPower::Warn(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, tr("告警信息"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("gl::TSyetemPower", "告警信息"), text, QMessageBox::Ok, this);
     box.setFont(DeskDialogFont());
     box.exec();
 }
