@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -323,6 +324,27 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"OverInstallation", {"--lang", "zh"}, "[desk]\nlanguage = en\n", 1, "无法读取脚本"},
         OptionCase{"BadInstallation", {}, "[desk]\nlanguage = fr\n", 1, "应为 zh 或 en"}),
     [](const testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.Name); });
+
+// gensetlab --snapshot DIR --lang en: the dialogs drawn in English, the
+// same pictures as the Chinese ones otherwise.
+TEST(LanguageOptionSnapshot, DrawsTheDialogsInEnglish)
+{
+    QTemporaryDir dir;
+    auto shoot = [&](const QString& folder, const QStringList& more) {
+        QProcess p;
+        p.start(QStringLiteral(GENSETLAB_PROGRAM), QStringList{QStringLiteral("--snapshot"), dir.filePath(folder)} + more);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    shoot(QStringLiteral("zh"), {});
+    shoot(QStringLiteral("en"), {QStringLiteral("--lang"), QStringLiteral("en")});
+    for (const char* name : {"load.png", "system-voltage.png", "login.png", "connect.png", "live-data.png"}) {
+        const QImage zh(dir.filePath(QStringLiteral("zh/") + QString::fromLatin1(name)));
+        const QImage en(dir.filePath(QStringLiteral("en/") + QString::fromLatin1(name)));
+        ASSERT_FALSE(zh.isNull() || en.isNull()) << name;
+        EXPECT_NE(zh, en) << name << " is drawn the same in both languages";
+    }
+}
 
 TEST(LanguageOptionHelp, NamesTheOption)
 {
