@@ -2,8 +2,9 @@
 //
 // Typesets the HTML user's guide into a PDF on A4 pages with page numbers,
 // its pictures taken from beside the HTML file (a picture that cannot be
-// read fails the run). The build runs it to put
-// the guide into Help/ under the name the installation opens by default.
+// read fails the run). The build runs it to put the guide into Help/ under
+// the name the installation opens by default, and the English guide into
+// Help/en/.
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
     const QString html = QString::fromUtf8(in.readAll());
 
     QPdfWriter pdf(output);
-    pdf.setTitle(QStringLiteral("GensetLab 使用说明"));
+    // The document's title as the page gives it.
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(html);
+    pdf.setTitle(title.hasMatch() ? title.captured(1).trimmed() : QStringLiteral("GensetLab 使用说明"));
     pdf.setCreator(QStringLiteral("GensetLab"));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 16, 18, 16),
                                   QPageLayout::Millimeter));

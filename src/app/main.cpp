@@ -1,12 +1,14 @@
 // GensetLab, the laboratory's desktop program: the operator desk and every
 // window of the laboratory over one plant (ui/laboratory.h).
-//   gensetlab [--data-root DIR] [--start]
-//   gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]
+//   gensetlab [--data-root DIR] [--lang zh|en] [--start]
+//   gensetlab --snapshot FOLDER [--data-root DIR] [--lang zh|en] [--scenario FILE]
 //   gensetlab --help
 // --start unlocks the desk and starts the simulation without a login (a
 // teacher's start). With --snapshot it shows nothing: it renders every
 // window and page into PNG files (after running a scenario, when one is
-// named) and ends.
+// named) and ends. --lang chooses the language of everything the program
+// shows and says, over [desk] language of gensetlab.ini (Chinese when
+// neither names one).
 
 #include <QApplication>
 #include <QDir>
@@ -46,14 +48,17 @@
 #include "ui/single_instance.h"
 #include "ui/snapshots.h"
 #include "ui/synchronizer_window.h"
+#include "ui/language.h"
 #include "ui/translations.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gensetlab [--data-root DIR] [--start]\n"
-    "       gensetlab --snapshot FOLDER [--data-root DIR] [--scenario FILE]\n"
-    "       gensetlab --help\n";
+    "usage: gensetlab [--data-root DIR] [--lang zh|en] [--start]\n"
+    "       gensetlab --snapshot FOLDER [--data-root DIR] [--lang zh|en] [--scenario FILE]\n"
+    "       gensetlab --help\n"
+    "  --lang zh|en  the language of the program (Chinese or English), over\n"
+    "                [desk] language of gensetlab.ini; Chinese when neither is given\n";
 
 struct Options {
     bool Start = false;      // the desk unlocked and the simulation running, without a login
@@ -61,17 +66,18 @@ struct Options {
     QString SnapshotFolder;
     std::optional<QString> DataRoot;
     std::optional<QString> Scenario;
+    std::optional<gl::UiLanguage> Language;
 };
 
 // Our own options; Qt has taken its own (-platform …) out of the list before.
-std::optional<Options> ParseOptions(const QStringList& args, QString& problem)
+// o holds what was read up to a problem.
+bool ParseOptions(const QStringList& args, Options& o, QString& problem)
 {
-    Options o;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&](const char* name) -> std::optional<QString> {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                problem = QStringLiteral("%1 后面缺少参数").arg(QString::fromLatin1(name));
+                problem = QCoreApplication::translate("gensetlab", "%1 后面缺少参数").arg(QString::fromLatin1(name));
                 return std::nullopt;
             }
             return args[++i];
@@ -80,25 +86,33 @@ std::optional<Options> ParseOptions(const QStringList& args, QString& problem)
             o.Start = true;
         } else if (a == QLatin1String("--snapshot")) {
             const auto v = value("--snapshot");
-            if (!v) return std::nullopt;
+            if (!v) return false;
             o.Snapshot = true;
             o.SnapshotFolder = *v;
         } else if (a == QLatin1String("--data-root")) {
             o.DataRoot = value("--data-root");
-            if (!o.DataRoot) return std::nullopt;
+            if (!o.DataRoot) return false;
         } else if (a == QLatin1String("--scenario")) {
             o.Scenario = value("--scenario");
-            if (!o.Scenario) return std::nullopt;
+            if (!o.Scenario) return false;
+        } else if (a == QLatin1String("--lang")) {
+            const auto v = value("--lang");
+            if (!v) return false;
+            o.Language = gl::ParseLanguageName(*v);
+            if (!o.Language) {
+                problem = QCoreApplication::translate("gensetlab", "--lang 的值 '%1' 无效：应为 zh（中文）或 en（英文）").arg(*v);
+                return false;
+            }
         } else {
-            problem = QStringLiteral("未知的参数 '%1'").arg(a);
-            return std::nullopt;
+            problem = QCoreApplication::translate("gensetlab", "未知的参数 '%1'").arg(a);
+            return false;
         }
     }
     if (o.Scenario && !o.Snapshot) {
-        problem = QStringLiteral("--scenario 只能与 --snapshot 一起使用");
-        return std::nullopt;
+        problem = QCoreApplication::translate("gensetlab", "--scenario 只能与 --snapshot 一起使用");
+        return false;
     }
-    return o;
+    return true;
 }
 
 // Whether the command line asks for snapshots, looked up before Qt starts:
@@ -108,6 +122,12 @@ bool WantsSnapshot(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--snapshot") == 0) return true;
     return false;
+}
+
+bool NoScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 void Fail(const QString& message)
@@ -120,9 +140,9 @@ void Fail(const QString& message)
 std::optional<QString> DataRootProblem(const QString& root)
 {
     const QFileInfo info(root);
-    if (!info.exists()) return QStringLiteral("--data-root 指定的文件夹不存在：%1").arg(root);
-    if (!info.isDir()) return QStringLiteral("--data-root 指定的不是文件夹：%1").arg(root);
-    if (!info.isReadable() || !info.isExecutable()) return QStringLiteral("无法访问 --data-root 指定的文件夹 %1").arg(root);
+    if (!info.exists()) return QCoreApplication::translate("gensetlab", "--data-root 指定的文件夹不存在：%1").arg(root);
+    if (!info.isDir()) return QCoreApplication::translate("gensetlab", "--data-root 指定的不是文件夹：%1").arg(root);
+    if (!info.isReadable() || !info.isExecutable()) return QCoreApplication::translate("gensetlab", "无法访问 --data-root 指定的文件夹 %1").arg(root);
     return std::nullopt;
 }
 
@@ -133,7 +153,7 @@ void StartPlant(gl::Plant& p, const QString& root, const std::function<void(cons
 {
     gl::ApplyFactorySettings(p);
     const gl::SettingsStoreResult settings = gl::LoadAllSettings(p, root.toStdString());
-    if (!settings.Ok()) warn(QString::fromStdString(settings.Message()));
+    if (!settings.Ok()) warn(gl::UiText(settings.Message()));
     gl::StartUp(p);
 }
 
@@ -154,16 +174,16 @@ int RunSnapshot(const Options& o)
         // The same runner as gensetlab-cli's, with the same store commands.
         QFile file(*o.Scenario);
         if (QFileInfo(*o.Scenario).isDir()) {
-            Fail(QStringLiteral("无法读取脚本 %1：这是一个文件夹").arg(*o.Scenario));
+            Fail(QCoreApplication::translate("gensetlab", "无法读取脚本 %1：这是一个文件夹").arg(*o.Scenario));
             return 1;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            Fail(QStringLiteral("无法读取脚本 %1：%2").arg(*o.Scenario, file.errorString()));
+            Fail(QCoreApplication::translate("gensetlab", "无法读取脚本 %1：%2").arg(*o.Scenario, file.errorString()));
             return 1;
         }
         const QByteArray text = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            Fail(QStringLiteral("无法读取脚本 %1：%2").arg(*o.Scenario, file.errorString()));
+            Fail(QCoreApplication::translate("gensetlab", "无法读取脚本 %1：%2").arg(*o.Scenario, file.errorString()));
             return 1;
         }
         gl::PrepareScenarioPlant(p);
@@ -175,7 +195,7 @@ int RunSnapshot(const Options& o)
         std::istringstream script(text.toStdString());
         const int code = runner.Run(script, o.Scenario->toStdString());
         if (code != gl::kScenarioOk) {
-            Fail(QStringLiteral("脚本 %1 未正常结束（退出码 %2），未生成截图").arg(*o.Scenario).arg(code));
+            Fail(QCoreApplication::translate("gensetlab", "脚本 %1 未正常结束（退出码 %2），未生成截图").arg(*o.Scenario).arg(code));
             return 1;
         }
     } else {
@@ -207,24 +227,39 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GensetLab"));
     gl::InstallFontSubstitutions();
-    gl::InstallQtTranslations(app);
 
     const QStringList args = QApplication::arguments();
     if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
         std::cout << kUsage;
         return 0;
     }
+    // The language first, so that everything said from here on is in it:
+    // --lang, else the installation's, as far as the options could be read.
+    Options read;
     QString problem;
-    const std::optional<Options> options = ParseOptions(args, problem);
-    if (!options) {
+    const bool parsed = ParseOptions(args, read, problem);
+    QString installationProblem;
+    const gl::UiLanguage language =
+        read.Language.value_or(gl::InstallationLanguage(read.DataRoot.value_or(gl::DefaultDataRoot()), &installationProblem));
+    const gl::LanguageSetUp set = gl::InstallLanguage(app, language);
+    if (!installationProblem.isEmpty()) Fail(installationProblem);
+    if (!set.Ok) {
+        Fail(set.Message);
+        if (parsed && !read.Snapshot && !NoScreen())
+            QMessageBox::warning(nullptr, QStringLiteral("GensetLab"), set.Message);
+    }
+    if (!parsed) {
+        Options again;
+        ParseOptions(args, again, problem);   // the problem in the language now spoken
         Fail(problem);
         std::cerr << kUsage;
         return 1;
     }
-    if (options->Snapshot) return RunSnapshot(*options);
+    const Options& options = read;
+    if (options.Snapshot) return RunSnapshot(options);
 
-    const QString root = options->DataRoot.value_or(gl::DefaultDataRoot());
-    if (options->DataRoot) {
+    const QString root = options.DataRoot.value_or(gl::DefaultDataRoot());
+    if (options.DataRoot) {
         if (auto bad = DataRootProblem(root)) {
             Fail(*bad);
             return 1;
@@ -237,6 +272,6 @@ int main(int argc, char** argv)
 
     gl::LaboratoryOptions lab;
     lab.DataRoot = root.toStdString();
-    lab.Start = options->Start;
+    lab.Start = options.Start;
     return gl::RunLaboratory(app, lab);
 }

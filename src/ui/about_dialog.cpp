@@ -1,5 +1,6 @@
 #include "ui/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "ui/language.h"
 #include "ui/load_dialog.h"
+#include "ui/translations.h"
 
 namespace gl {
 
@@ -81,12 +84,12 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutSoftware"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(QCoreApplication::translate("gl::TAboutSoftware", "关于"));
     setModal(false);
     setFont(DeskDialogFont());
     setFixedSize(360, 200);
 
-    product_ = new QLabel(product, this);
+    product_ = new QLabel(UiText(product), this);
     product_->setObjectName(QStringLiteral("ProductName"));
     product_->setGeometry(16, 16, 328, 28);
     product_->setAlignment(Qt::AlignCenter);
@@ -101,13 +104,13 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
         const char* Name;
     };
     const Row rows[] = {
-        {"版本：", &version_, "Version"},
-        {"物理内存：", &memory_, "PhysMem"},
-        {"内存使用率：", &load_, "MemoryLoad"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "版本："), &version_, "Version"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "物理内存："), &memory_, "PhysMem"},
+        {QT_TRANSLATE_NOOP("gl::TAboutSoftware", "内存使用率："), &load_, "MemoryLoad"},
     };
     int top = 60;
     for (const Row& r : rows) {
-        auto* caption = new QLabel(QString::fromUtf8(r.Caption), this);
+        auto* caption = new QLabel(QCoreApplication::translate("gl::TAboutSoftware", r.Caption), this);
         caption->setGeometry(40, top, 120, 22);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *r.Value = new QLabel(this);
@@ -117,7 +120,7 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
     }
     version_->setText(ProgramVersion());
 
-    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_ = new QPushButton(QCoreApplication::translate("gl::TAboutSoftware", "确定"), this);
     ok_->setObjectName(QStringLiteral("OKButton"));
     ok_->setGeometry((360 - 75) / 2, 150, 75, 27);
     ok_->setDefault(true);
@@ -128,8 +131,8 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
 
 void TAboutSoftware::ShowMemory(const MemoryStatus& status)
 {
-    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : QStringLiteral("未知"));
-    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : QStringLiteral("未知"));
+    memory_->setText(status.Known ? FormatPhysicalMemory(status.TotalKb) : QCoreApplication::translate("gl::TAboutSoftware", "未知"));
+    load_->setText(status.Known ? FormatMemoryLoad(status.LoadPercent) : QCoreApplication::translate("gl::TAboutSoftware", "未知"));
 }
 
 void TAboutSoftware::showEvent(QShowEvent* e)
@@ -147,7 +150,9 @@ QImage RenderAboutDialog()
 
 ShellOpen OpenHelpDocument(const InstallationSettings& settings)
 {
-    const std::filesystem::path path = HelpDocumentPath(settings);
+    InstallationSettings chosen = settings;
+    chosen.HelpDocument = HelpDocumentName(CurrentUiLanguage(), settings.HelpDocument);
+    const std::filesystem::path path = HelpDocumentPath(chosen);
     if (path.empty()) return ShellOpen::NotConfigured;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return ShellOpen::Missing;

@@ -70,7 +70,8 @@ enum class ShellOpen {
     Refused,         // the shell could not open it
 };
 
-// "帮助文件": Help/<document> of the installation, opened by the desktop's
+// "帮助文件": Help/<document> of the installation (in English the English
+// guide, HelpDocumentName in ui/translations.h), opened by the desktop's
 // viewer for its kind. "视频网站": the configured tutorial address in the
 // default browser. The desk shows no message for either outcome.
 ShellOpen OpenHelpDocument(const InstallationSettings& settings);

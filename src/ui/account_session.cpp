@@ -1,11 +1,13 @@
 #include "ui/account_session.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 
 #include "accounts/account_source.h"
 #include "ui/connect_dialog.h"
 #include "ui/first_account_dialog.h"
+#include "ui/language.h"
 #include "ui/login_dialog.h"
 
 namespace gl {
@@ -16,17 +18,17 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The status text of a failed download: the connection's own text where the
 // server was not reached or would not let us in, else the download's.
-const char* FailureStatus(TransferError error)
+QString FailureStatus(TransferError error)
 {
     switch (error) {
     case TransferError::ConnectFailed:
     case TransferError::LoginDenied:
     case TransferError::BadSource:
-        return kStatusConnectFailed;
+        return UiText(kStatusConnectFailed);
     case TransferError::Cancelled:
-        return "数据下载已取消";
+        return QCoreApplication::translate("gl::AccountSession", "数据下载已取消");
     default:
-        return "数据下载失败";
+        return QCoreApplication::translate("gl::AccountSession", "数据下载失败");
     }
 }
 
@@ -37,12 +39,12 @@ AccountSession::AccountSession(InstallationSettings settings, DeskSession desk, 
 {
     ShowMessage = [](QWidget* owner, MessageKind kind, const QString& text) {
         if (kind == MessageKind::Error)
-            QMessageBox::critical(owner, QStringLiteral("错误"), text);
+            QMessageBox::critical(owner, QCoreApplication::translate("gl::AccountSession", "错误"), text);
         else
-            QMessageBox::information(owner, QStringLiteral("提示"), text);
+            QMessageBox::information(owner, QCoreApplication::translate("gl::AccountSession", "提示"), text);
     };
     Ask = [](QWidget* owner, const QString& text) {
-        return QMessageBox::question(owner, QStringLiteral("确认"), text) == QMessageBox::Yes;
+        return QMessageBox::question(owner, QCoreApplication::translate("gl::AccountSession", "确认"), text) == QMessageBox::Yes;
     };
 }
 
@@ -58,19 +60,19 @@ TConnectH* AccountSession::ConnectDialog() const { return connect_.data(); }
 TLoadOn* AccountSession::LoginDialog() const { return login_dialog_.data(); }
 TFirstAccount* AccountSession::FirstAccountDialog() const { return first_.data(); }
 
-void AccountSession::Tell(QWidget* parent, MessageKind kind, const std::string& text)
+void AccountSession::Tell(QWidget* parent, MessageKind kind, const QString& text)
 {
-    if (ShowMessage) ShowMessage(parent, kind, Q(text));
+    if (ShowMessage) ShowMessage(parent, kind, text);
 }
 
-void AccountSession::Status(int panel, const char* text)
+void AccountSession::Status(int panel, const QString& text)
 {
-    if (desk_.SetStatusText) desk_.SetStatusText(panel, QString::fromUtf8(text));
+    if (desk_.SetStatusText) desk_.SetStatusText(panel, text);
 }
 
 QString AccountSession::FirstAccountQuestion(const std::filesystem::path& file)
 {
-    return QStringLiteral("本机还没有账号数据库（%1），也没有配置账号服务器。\n现在创建第一个账号（教师账号）吗？")
+    return QCoreApplication::translate("gl::AccountSession", "本机还没有账号数据库（%1），也没有配置账号服务器。\n现在创建第一个账号（教师账号）吗？")
         .arg(Q(file.string()));
 }
 
@@ -89,8 +91,8 @@ void AccountSession::N7Click(QWidget* parent)
     }
     const AccountSourceResult source = ResolveAccountSource(settings_);
     if (!source.Ok) {
-        Status(0, kStatusConnectFailed);
-        Tell(parent, MessageKind::Error, "账号数据源设置有误：" + source.Message);
+        Status(0, UiText(kStatusConnectFailed));
+        Tell(parent, MessageKind::Error, QCoreApplication::translate("gl::AccountSession", "账号数据源设置有误：%1").arg(UiText(source.Message)));
         return;
     }
     endpoint_ = source.Endpoint;
@@ -128,7 +130,7 @@ void AccountSession::DownloadFinished(AccountDownload download)
     if (download.Result.Ok()) {
         downloaded_ = std::move(download.File);
         downloadDone_ = true;
-        Status(0, kStatusDownloaded);
+        Status(0, UiText(kStatusDownloaded));
         if (desk_.SetAccountMenus) desk_.SetAccountMenus(false, true);
         emit DownloadEnded(true);
         return;
@@ -136,7 +138,7 @@ void AccountSession::DownloadFinished(AccountDownload download)
     // The menus stay as they were: "下载数据" can be tried again.
     Status(0, FailureStatus(download.Result.Transfer));
     if (download.Result.Transfer != TransferError::Cancelled)
-        Tell(parent, MessageKind::Error, download.Result.Message);
+        Tell(parent, MessageKind::Error, UiText(download.Result.Message));
     emit DownloadEnded(false);
 }
 
@@ -148,7 +150,7 @@ void AccountSession::ListReadFailed()
 void AccountSession::N5Click(QWidget* parent)
 {
     if (!downloadDone_) {
-        Tell(parent, MessageKind::Information, kTextNotDownloaded);
+        Tell(parent, MessageKind::Information, UiText(kTextNotDownloaded));
         return;
     }
     // One that has closed and waits for its deletion does not count.

@@ -65,9 +65,10 @@ public:
     std::function<void(QWidget* parent, MessageKind kind, const QString& text)> ShowMessage;
     std::function<bool(QWidget* parent, const QString& text)> Ask;
 
-    // Used by the dialogs.
-    void Tell(QWidget* parent, MessageKind kind, const std::string& text);
-    void Status(int panel, const char* text);
+    // Used by the dialogs; the texts are in the user's language already
+    // (tr, or UiText for the account source's own texts).
+    void Tell(QWidget* parent, MessageKind kind, const QString& text);
+    void Status(int panel, const QString& text);
     // The account list could not be read from the downloaded copy: the
     // download item comes back, so that the copy can be fetched again.
     void ListReadFailed();

@@ -2,19 +2,22 @@
 
 #include <QMessageBox>
 
+#include "ui/language.h"
 #include "ui/load_dialog.h"
 
 namespace gl {
 
 QString SaveFailureText(const SettingsStoreResult& result)
 {
-    return QStringLiteral("装置定值参数未能全部保存，未保存的装置保持原来的定值：\n") +
-           QString::fromStdString(result.Message());
+    return QCoreApplication::translate("gl::CloseQuestion",
+                                       "装置定值参数未能全部保存，未保存的装置保持原来的定值：\n%1")
+        .arg(UiText(result.Message()));
 }
 
 CloseAnswer AskSaveOnClose(QWidget* parent, const Plant& p, const std::filesystem::path& root)
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("提示"), QString::fromUtf8(kCloseQuestion),
+    QMessageBox question(QMessageBox::Question, QCoreApplication::translate("gl::CloseQuestion", "提示"),
+                         QCoreApplication::translate("gl::CloseQuestion", kCloseQuestion),
                          QMessageBox::Yes | QMessageBox::No, parent);
     question.setObjectName(QStringLiteral("CloseQuestion"));
     question.setFont(DeskDialogFont());
@@ -24,7 +27,7 @@ CloseAnswer AskSaveOnClose(QWidget* parent, const Plant& p, const std::filesyste
 
     const SettingsStoreResult saved = SaveAllSettings(p, root);
     if (saved.Ok()) return CloseAnswer::Saved;
-    QMessageBox error(QMessageBox::Critical, QStringLiteral("告警信息"), SaveFailureText(saved), QMessageBox::Ok,
+    QMessageBox error(QMessageBox::Critical, QCoreApplication::translate("gl::CloseQuestion", "告警信息"), SaveFailureText(saved), QMessageBox::Ok,
                       parent);
     error.setObjectName(QStringLiteral("SaveError"));
     error.setFont(DeskDialogFont());

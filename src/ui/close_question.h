@@ -4,6 +4,7 @@
 // or not at all; a store that fails is named in an error box, the others
 // are still written); No writes nothing. The window closes either way.
 
+#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace gl {
 
-inline constexpr const char* kCloseQuestion = "是否保存装置定值参数?";
+inline constexpr const char* kCloseQuestion = QT_TRANSLATE_NOOP("gl::CloseQuestion", "是否保存装置定值参数?");
 
 enum class CloseAnswer {
     NotSaved,     // No: the stores are as they were

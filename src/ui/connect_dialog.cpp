@@ -1,25 +1,40 @@
 #include "ui/connect_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 namespace gl {
 
+namespace {
+
+constexpr const char* kCancellingLabel = QT_TRANSLATE_NOOP("gl::TConnectH", "正在取消……");
+
+}  // namespace
+
 TConnectH::TConnectH(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      label_(new QLabel(QString::fromUtf8(kConnectLabel), this)),
+      label_(new QLabel(QCoreApplication::translate("gl::TConnectH", kConnectLabel), this)),
       bar_(new QProgressBar(this)),
       timer_(new QTimer(this))
 {
-    setWindowTitle(QString::fromUtf8(kConnectCaption));
+    setWindowTitle(QCoreApplication::translate("gl::TConnectH", kConnectCaption));
     setFixedSize(336, 96);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(19);
     label_->setFont(font);
-    label_->setGeometry(35, 8, 257, 19);
+    // The label holds its longest text whole (the English ones are longer);
+    // the dialog grows with it.
+    const QFontMetrics metrics(font);
+    int labelWidth = 257;
+    for (const char* text : {kConnectLabel, kDownloadingLabel, kCancellingLabel})
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QCoreApplication::translate("gl::TConnectH", text)) + 4);
+    label_->setGeometry(35, 8, labelWidth, 19);
+    if (35 + labelWidth + 44 > width()) setFixedSize(35 + labelWidth + 44, height());
     bar_->setGeometry(35, 35, 273, 25);
     bar_->setRange(0, 100);
     bar_->setValue(0);
@@ -64,7 +79,7 @@ void TConnectH::Timer1Timer()
         const int next = bar_->value() + 3;
         bar_->setValue(next >= 100 ? 0 : next);
     }
-    if ((total > 0 || now > 0) && !cancel_->load()) label_->setText(QString::fromUtf8(kDownloadingLabel));
+    if ((total > 0 || now > 0) && !cancel_->load()) label_->setText(QCoreApplication::translate("gl::TConnectH", kDownloadingLabel));
     if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
 
     AccountDownload result = pending_.get();
@@ -83,7 +98,7 @@ void TConnectH::reject()
         return;
     }
     cancel_->store(true);
-    label_->setText(QStringLiteral("正在取消……"));
+    label_->setText(QCoreApplication::translate("gl::TConnectH", kCancellingLabel));
 }
 
 void TConnectH::closeEvent(QCloseEvent* event)

@@ -20,9 +20,10 @@ class QTimer;
 
 namespace gl {
 
-inline constexpr const char* kConnectCaption = "连接服务器";
-inline constexpr const char* kConnectLabel = "连接服务器......";
-inline constexpr const char* kDownloadingLabel = "正在下载数据中。。。";
+// In Chinese; the dialog shows them in the user's language (tr).
+inline constexpr const char* kConnectCaption = QT_TRANSLATE_NOOP("gl::TConnectH", "连接服务器");
+inline constexpr const char* kConnectLabel = QT_TRANSLATE_NOOP("gl::TConnectH", "连接服务器......");
+inline constexpr const char* kDownloadingLabel = QT_TRANSLATE_NOOP("gl::TConnectH", "正在下载数据中。。。");
 inline constexpr int kConnectTimerMs = 200;
 
 class TConnectH : public QDialog {

@@ -26,5 +26,6 @@ void SetUiLanguage(UiLanguage language);
 // carries another message).
 QString UiText(std::string_view text);
 QString UiText(const QString& text);
+inline QString UiText(const char* text) { return UiText(std::string_view(text)); }
 
 }  // namespace gl

@@ -1,5 +1,6 @@
 #include "ui/live_data_window.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
@@ -61,10 +62,10 @@ struct BusRow {
     const BUSDATA Plant::*Bus;
 };
 constexpr BusRow kBuses[] = {
-    {"A母线", &Plant::GenBus},
-    {"B母线", &Plant::SystemBus},
-    {"K1母线", &Plant::MidBus1},
-    {"K2母线", &Plant::MidBus2},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "A母线"), &Plant::GenBus},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "B母线"), &Plant::SystemBus},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "K1母线"), &Plant::MidBus1},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "K2母线"), &Plant::MidBus2},
 };
 
 struct LineRow {
@@ -72,10 +73,10 @@ struct LineRow {
     const LINEDATA Plant::*Line;
 };
 constexpr LineRow kLines[] = {
-    {"L1线路", &Plant::Line1},
-    {"L2线路", &Plant::Line2},
-    {"L3线路", &Plant::Line3},
-    {"L4线路", &Plant::Line4},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "L1线路"), &Plant::Line1},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "L2线路"), &Plant::Line2},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "L3线路"), &Plant::Line3},
+    {QT_TRANSLATE_NOOP("gl::TViewData", "L4线路"), &Plant::Line4},
 };
 
 struct LiveTable {
@@ -84,12 +85,44 @@ struct LiveTable {
     const char* const* Headers;
 };
 
-const char* const kHeaders1[] = {"实际转速", "电枢电压", "电枢电流", "功角"};
-const char* const kHeaders2[] = {"机端电压", "定子电流", "励磁电压", "励磁电流",
-                                 "有功功率", "无功功率", "功率因素", "频率"};
-const char* const kHeaders3[] = {"UG", "US", "UD", "FG", "FS", "FD", "相位差"};
-const char* const kHeaders4[] = {"  ", "A相电压", "A相相位", "B相电压", "B相相位", "C相电压", "C相相位"};
-const char* const kHeaders5[] = {"  ", "A相电流", "A相相位", "B相电流", "B相相位", "C相电流", "C相相位"};
+const char* const kHeaders1[] = {
+    QT_TRANSLATE_NOOP("gl::TViewData", "实际转速"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "电枢电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "电枢电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "功角"),
+};
+const char* const kHeaders2[] = {
+    QT_TRANSLATE_NOOP("gl::TViewData", "机端电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "定子电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "励磁电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "励磁电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "有功功率"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "无功功率"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "功率因素"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "频率"),
+};
+const char* const kHeaders3[] = {
+    "UG", "US", "UD", "FG", "FS", "FD",
+    QT_TRANSLATE_NOOP("gl::TViewData", "相位差"),
+};
+const char* const kHeaders4[] = {
+    "  ",
+    QT_TRANSLATE_NOOP("gl::TViewData", "A相电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "A相相位"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "B相电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "B相相位"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "C相电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "C相相位"),
+};
+const char* const kHeaders5[] = {
+    "  ",
+    QT_TRANSLATE_NOOP("gl::TViewData", "A相电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "A相相位"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "B相电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "B相相位"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "C相电流"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "C相相位"),
+};
 
 GridShape Shape(int columns, int rows, int width, bool fixedColumn, int fontPixels)
 {
@@ -110,7 +143,11 @@ const LiveTable kTables[5] = {
     {2, Shape(7, 5, 120, true, 16), kHeaders5},
 };
 
-const char* const kTabCaptions[3] = {"发电机组", "母线电压", "线路电流"};
+const char* const kTabCaptions[3] = {
+    QT_TRANSLATE_NOOP("gl::TViewData", "发电机组"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "母线电压"),
+    QT_TRANSLATE_NOOP("gl::TViewData", "线路电流"),
+};
 
 template <std::size_t N>
 void WriteRow(StringGrid& grid, const LiveCell (&cells)[N], const Plant& p)
@@ -124,7 +161,7 @@ void WriteRow(StringGrid& grid, const LiveCell (&cells)[N], const Plant& p)
 TViewData::TViewData(const Plant& p, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), p_(p)
 {
-    setWindowTitle(QStringLiteral("查看数据"));
+    setWindowTitle(QCoreApplication::translate("gl::TViewData", "查看数据"));
     setFixedSize(kClientWidth, kClientHeight);
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(0, 0, kClientWidth, kClientHeight);
@@ -135,12 +172,12 @@ TViewData::TViewData(const Plant& p, QWidget* parent)
         layouts[t] = new QVBoxLayout(pages[t]);
         layouts[t]->setContentsMargins(8, 8, 8, 8);
         layouts[t]->setSpacing(12);
-        tabs_->addTab(pages[t], QString::fromUtf8(kTabCaptions[t]));
+        tabs_->addTab(pages[t], QCoreApplication::translate("gl::TViewData", kTabCaptions[t]));
     }
     for (int n = 0; n < 5; ++n) {
         const LiveTable& t = kTables[n];
         auto* grid = new StringGrid(t.Shape, pages[t.Tab]);
-        for (int c = 0; c < t.Shape.Columns; ++c) grid->SetCell(c, 0, QString::fromUtf8(t.Headers[c]));
+        for (int c = 0; c < t.Shape.Columns; ++c) grid->SetCell(c, 0, QCoreApplication::translate("gl::TViewData", t.Headers[c]));
         layouts[t.Tab]->addWidget(grid, 0, Qt::AlignLeft);
         grids_[n] = grid;
     }
@@ -160,7 +197,7 @@ void TViewData::Refresh()
     for (int r = 0; r < 4; ++r) {
         const BUSDATA& bus = p_.*kBuses[r].Bus;
         StringGrid& g = *grids_[3];
-        g.SetCell(0, r + 1, QString::fromUtf8(kBuses[r].Label));
+        g.SetCell(0, r + 1, QCoreApplication::translate("gl::TViewData", kBuses[r].Label));
         for (int ph = 0; ph < 3; ++ph) {
             g.SetCell(1 + 2 * ph, r + 1, PatternText(bus.Phase[ph].Magnitude, 1));
             g.SetCell(2 + 2 * ph, r + 1, PatternText(bus.Phase[ph].Angle, 1));
@@ -169,7 +206,7 @@ void TViewData::Refresh()
     for (int r = 0; r < 4; ++r) {
         const LINEDATA& line = p_.*kLines[r].Line;
         StringGrid& g = *grids_[4];
-        g.SetCell(0, r + 1, QString::fromUtf8(kLines[r].Label));
+        g.SetCell(0, r + 1, QCoreApplication::translate("gl::TViewData", kLines[r].Label));
         for (int ph = 0; ph < 3; ++ph) {
             g.SetCell(1 + 2 * ph, r + 1, PatternText(line.Current[ph].Magnitude, 2));
             g.SetCell(2 + 2 * ph, r + 1, PatternText(line.Current[ph].Angle, 1));

@@ -1,5 +1,6 @@
 #include "ui/load_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,22 +27,22 @@ struct StepColumn {
 };
 
 constexpr StepColumn kResistiveColumns[4] = {
-    {"PLoad1H", "PLoad1T", "1.5千欧"},
-    {"PLoad2H", "PLoad2T", "900欧"},
-    {"PLoad3H", "PLoad3T", "600欧"},
-    {"PLoad4H", "PLoad4T", "300欧"},
+    {"PLoad1H", "PLoad1T", QT_TRANSLATE_NOOP("gl::TLoad", "1.5千欧")},
+    {"PLoad2H", "PLoad2T", QT_TRANSLATE_NOOP("gl::TLoad", "900欧")},
+    {"PLoad3H", "PLoad3T", QT_TRANSLATE_NOOP("gl::TLoad", "600欧")},
+    {"PLoad4H", "PLoad4T", QT_TRANSLATE_NOOP("gl::TLoad", "300欧")},
 };
 // The inductive steps are labelled with a third of the ohms the network uses.
 constexpr StepColumn kInductiveColumns[4] = {
-    {"QLoad1H", "QLoad1T", "5000欧"},
-    {"QLoad2H", "QLoad2T", "3000欧"},
-    {"QLoad3H", "QLoad3T", "2000欧"},
-    {"QLoad4H", "QLoad4T", "1000欧"},
+    {"QLoad1H", "QLoad1T", QT_TRANSLATE_NOOP("gl::TLoad", "5000欧")},
+    {"QLoad2H", "QLoad2T", QT_TRANSLATE_NOOP("gl::TLoad", "3000欧")},
+    {"QLoad3H", "QLoad3T", QT_TRANSLATE_NOOP("gl::TLoad", "2000欧")},
+    {"QLoad4H", "QLoad4T", QT_TRANSLATE_NOOP("gl::TLoad", "1000欧")},
 };
 
 // Every step's ellipses carry the breaker hints of the desk's 1QF.
-constexpr const char* kCloseHint = "1QF合闸";
-constexpr const char* kTripHint = "1QF跳闸";
+constexpr const char* kCloseHint = QT_TRANSLATE_NOOP("gl::TLoad", "1QF合闸");
+constexpr const char* kTripHint = QT_TRANSLATE_NOOP("gl::TLoad", "1QF跳闸");
 
 // Group boxes side by side; four columns of 71 pixels in each, a label over
 // the close ellipse over the trip ellipse.
@@ -95,7 +96,7 @@ TLoad::TLoad(Plant& p, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), p_(p)
 {
     setObjectName(QStringLiteral("Load"));
-    setWindowTitle(QStringLiteral("负载调节"));
+    setWindowTitle(QCoreApplication::translate("gl::TLoad", "负载调节"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DeskDialogFont());
@@ -108,29 +109,29 @@ TLoad::TLoad(Plant& p, QWidget* parent)
         std::array<LoadStepEllipse*, 4>* Trip;
     };
     const Group groups[2] = {
-        {LoadKind::Resistive, "电阻负载", kResistiveColumns, &pClose_, &pTrip_},
-        {LoadKind::Inductive, "电感负载", kInductiveColumns, &qClose_, &qTrip_},
+        {LoadKind::Resistive, QT_TRANSLATE_NOOP("gl::TLoad", "电阻负载"), kResistiveColumns, &pClose_, &pTrip_},
+        {LoadKind::Inductive, QT_TRANSLATE_NOOP("gl::TLoad", "电感负载"), kInductiveColumns, &qClose_, &qTrip_},
     };
     for (int g = 0; g < 2; ++g) {
         const Group& group = groups[g];
-        auto* box = new QGroupBox(QString::fromUtf8(group.Title), this);
+        auto* box = new QGroupBox(QCoreApplication::translate("gl::TLoad", group.Title), this);
         box->setObjectName(QStringLiteral("GroupBox%1").arg(g + 1));
         box->setGeometry(8 + g * (kGroupWidth + 12), kGroupTop, kGroupWidth, kGroupHeight);
         for (int c = 0; c < 4; ++c) {
             const StepColumn& col = group.Columns[c];
             const int columnLeft = 1 + c * kColumnWidth;
-            auto* label = new QLabel(QString::fromUtf8(col.Label), box);
+            auto* label = new QLabel(QCoreApplication::translate("gl::TLoad", col.Label), box);
             label->setAlignment(Qt::AlignCenter);
             label->setGeometry(columnLeft, kLabelTop, kColumnWidth, 20);
             const int left = columnLeft + (kColumnWidth - kEllipseSize) / 2;
 
             auto* close = new LoadStepEllipse(box);
             close->setObjectName(QString::fromLatin1(col.CloseName));
-            close->setToolTip(QString::fromUtf8(kCloseHint));
+            close->setToolTip(QCoreApplication::translate("gl::TLoad", kCloseHint));
             close->move(left, kCloseTop);
             auto* trip = new LoadStepEllipse(box);
             trip->setObjectName(QString::fromLatin1(col.TripName));
-            trip->setToolTip(QString::fromUtf8(kTripHint));
+            trip->setToolTip(QCoreApplication::translate("gl::TLoad", kTripHint));
             trip->move(left, kTripTop);
 
             const LoadKind kind = group.Kind;
@@ -141,7 +142,7 @@ TLoad::TLoad(Plant& p, QWidget* parent)
         }
     }
 
-    button1_ = new QPushButton(QStringLiteral("确定"), this);
+    button1_ = new QPushButton(QCoreApplication::translate("gl::TLoad", "确定"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry((kClientWidth - 75) / 2, kGroupTop + kGroupHeight + 12, 75, 27);
     button1_->setDefault(true);

@@ -1,5 +1,6 @@
 #include "ui/login_dialog.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,9 +8,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "ui/account_session.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -26,43 +29,53 @@ QFont Kai(int pixels, bool bold)
 }  // namespace
 
 TLoadOn::TLoadOn(AccountSession* session, QWidget* parent)
-    : QDialog(parent), session_(session), title_(new QLabel(QStringLiteral("登 录 界 面"), this)),
-      label3_(new QLabel(QStringLiteral("确认密码："), this)), edit1_(new QLineEdit(this)), edit2_(new QLineEdit(this)),
-      edit3_(new QLineEdit(this)), button1_(new QPushButton(QStringLiteral("确定"), this)),
-      button2_(new QPushButton(QStringLiteral("退出登陆"), this)),
-      button3_(new QPushButton(QStringLiteral("更改密码"), this)), poll_(new QTimer(this))
+    : QDialog(parent), session_(session), title_(new QLabel(QCoreApplication::translate("gl::TLoadOn", "登 录 界 面"), this)),
+      label3_(new QLabel(QCoreApplication::translate("gl::TLoadOn", "确认密码："), this)), edit1_(new QLineEdit(this)), edit2_(new QLineEdit(this)),
+      edit3_(new QLineEdit(this)), button1_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "确定"), this)),
+      button2_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "退出登陆"), this)),
+      button3_(new QPushButton(QCoreApplication::translate("gl::TLoadOn", "更改密码"), this)), poll_(new QTimer(this))
 {
-    setWindowTitle(QString::fromUtf8(kLoginCaption));
-    setFixedSize(448, 336);
+    setWindowTitle(QCoreApplication::translate("gl::TLoadOn", kLoginCaption));
     title_->setFont(Kai(29, true));
     title_->adjustSize();
-    title_->move((width() - title_->width()) / 2, 24);
-    auto* label1 = new QLabel(QStringLiteral("用户账号："), this);
-    auto* label2 = new QLabel(QStringLiteral("用户密码："), this);
+    auto* label1 = new QLabel(QCoreApplication::translate("gl::TLoadOn", "用户账号："), this);
+    auto* label2 = new QLabel(QCoreApplication::translate("gl::TLoadOn", "用户密码："), this);
+    // The captions' column, the entries right of the widest caption and the
+    // buttons side by side, each as wide as its text needs (the English
+    // texts are longer): the dialog grows to hold them.
     int top = 84;
+    int captions = 0;
     for (QLabel* l : {label1, label2, label3_}) {
         l->setFont(Kai(19, true));
         l->adjustSize();
         l->move(70, top);
+        captions = std::max(captions, l->width());
         top += 40;
     }
+    const int editLeft = std::max(182, 70 + captions + 8);
     top = 84;
     for (QLineEdit* e : {edit1_, edit2_, edit3_}) {
         e->setFont(Kai(16, false));
-        e->setGeometry(182, top, 145, 26);
+        e->setGeometry(editLeft, top, 145, 26);
         top += 40;
     }
     edit2_->setEchoMode(QLineEdit::Password);
     edit3_->setEchoMode(QLineEdit::Password);
     label3_->hide();
     edit3_->hide();
-    button1_->setGeometry(54, 220, 97, 41);
-    button2_->setGeometry(166, 220, 89, 41);
-    button3_->setGeometry(270, 220, 89, 41);
+    const int buttonWidths[3] = {97, 89, 89};
+    int left = 54;
+    int i = 0;
     for (QPushButton* b : {button1_, button2_, button3_}) {
         b->setFont(Kai(16, false));
         b->setAutoDefault(false);
+        const int w = std::max(buttonWidths[i++], b->sizeHint().width());
+        b->setGeometry(left, 220, w, 41);
+        left += w + 15;
     }
+    const int right = std::max(editLeft + 145, left - 15);
+    setFixedSize(std::max(448, right + 70), 336);
+    title_->move((width() - title_->width()) / 2, 24);
     connect(button1_, &QPushButton::clicked, this, &TLoadOn::Button1Click);
     connect(button2_, &QPushButton::clicked, this, &TLoadOn::Button2Click);
     connect(button3_, &QPushButton::clicked, this, &TLoadOn::Button3Click);
@@ -96,11 +109,11 @@ void TLoadOn::Button1Click()
     const std::string password = edit2_->text().toStdString();
     if (login.ChangePasswordMode) {
         if (account != login.LoginAccount) {
-            session_->Tell(this, MessageKind::Information, kTextChangeOwnPassword);
+            session_->Tell(this, MessageKind::Information, UiText(kTextChangeOwnPassword));
             return;
         }
         if (edit2_->text() != edit3_->text()) {
-            session_->Tell(this, MessageKind::Error, kTextMismatch);
+            session_->Tell(this, MessageKind::Error, UiText(kTextMismatch));
             return;
         }
         // Download, change, upload and read back: off this thread, with the
@@ -114,27 +127,27 @@ void TLoadOn::Button1Click()
     if (!login.UserListLoaded) {
         const AccountResult loaded = LoadUserList(login, session_->DownloadedFile());
         if (!loaded.Ok()) {
-            session_->Tell(this, MessageKind::Error, loaded.Message);
+            session_->Tell(this, MessageKind::Error, UiText(loaded.Message));
             session_->ListReadFailed();
             return;
         }
-        button1_->setText(QStringLiteral("确定"));
+        button1_->setText(QCoreApplication::translate("gl::TLoadOn", "确定"));
         SetButtonsEnabled(true);
     }
     if (login.LoggedIn) {
-        session_->Tell(this, MessageKind::Information, kTextAlreadyLoggedIn);
+        session_->Tell(this, MessageKind::Information, UiText(kTextAlreadyLoggedIn));
         return;
     }
     const AccountResult checked = CheckCredentials(login, account, password);
     if (checked.Ok()) {
-        session_->Status(1, kStatusLoggedIn);
+        session_->Status(1, UiText(kStatusLoggedIn));
         if (session_->Desk().SetSimulationRunning) session_->Desk().SetSimulationRunning(true);
         login.LoggedIn = true;
         accept();
         return;
     }
-    session_->Tell(this, MessageKind::Information, kTextWrongPassword);
-    session_->Status(1, kStatusLoggedOut);
+    session_->Tell(this, MessageKind::Information, UiText(kTextWrongPassword));
+    session_->Status(1, UiText(kStatusLoggedOut));
     if (session_->Desk().SetSimulationRunning) session_->Desk().SetSimulationRunning(false);
 }
 
@@ -146,14 +159,16 @@ void TLoadOn::PollChange()
     ApplyPasswordChange(session_->Login(), changingAccount_, change);
     SetButtonsEnabled(true);
     if (change.Result.Ok()) {
-        button1_->setText(QStringLiteral("确定"));
-        session_->Tell(this, MessageKind::Information, change.Result.Message);
+        button1_->setText(QCoreApplication::translate("gl::TLoadOn", "确定"));
+        session_->Tell(this, MessageKind::Information, UiText(change.Result.Message));
         return;
     }
     // The reason follows the failure text.
-    std::string text = change.Result.Message;
-    if (!text.starts_with(kTextPasswordNotChanged)) text = std::string(kTextPasswordNotChanged) + "\n" + text;
-    session_->Tell(this, MessageKind::Error, text);
+    const std::string& text = change.Result.Message;
+    if (text.starts_with(kTextPasswordNotChanged))
+        session_->Tell(this, MessageKind::Error, UiText(text));
+    else
+        session_->Tell(this, MessageKind::Error, UiText(kTextPasswordNotChanged) + QLatin1Char('\n') + UiText(text));
 }
 
 void TLoadOn::Button2Click()
@@ -163,7 +178,7 @@ void TLoadOn::Button2Click()
     login.LoggedIn = false;
     login.UserRights = 0;
     login.LoginAccount.clear();
-    session_->Status(1, kStatusLoggedOut);
+    session_->Status(1, UiText(kStatusLoggedOut));
     login.ChangePasswordMode = false;
     label3_->hide();
     edit3_->hide();
@@ -174,7 +189,7 @@ void TLoadOn::Button3Click()
     if (ChangeRunning()) return;
     T_LOGINDATA& login = session_->Login();
     if (!login.LoggedIn) {
-        session_->Tell(this, MessageKind::Information, kTextLoginFirst);
+        session_->Tell(this, MessageKind::Information, UiText(kTextLoginFirst));
         return;
     }
     login.ChangePasswordMode = true;

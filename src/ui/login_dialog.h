@@ -19,7 +19,7 @@ namespace gl {
 
 class AccountSession;
 
-inline constexpr const char* kLoginCaption = "登录界面";
+inline constexpr const char* kLoginCaption = QT_TRANSLATE_NOOP("gl::TLoadOn", "登录界面");
 
 class TLoadOn : public QDialog {
     Q_OBJECT

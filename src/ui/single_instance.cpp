@@ -1,5 +1,6 @@
 #include "ui/single_instance.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
@@ -27,7 +28,7 @@ DataRootLock::DataRootLock(const std::filesystem::path& root)
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     if (ec) {
-        message_ = QStringLiteral("无法创建数据文件夹 %1：%2").arg(ToQ(root), QString::fromStdString(ec.message()));
+        message_ = QCoreApplication::translate("gl::DataRootLock", "无法创建数据文件夹 %1：%2").arg(ToQ(root), QString::fromStdString(ec.message()));
         return;
     }
     lock_ = std::make_unique<QLockFile>(ToQ(root / kInstanceLockFile));
@@ -40,23 +41,23 @@ DataRootLock::DataRootLock(const std::filesystem::path& root)
         qint64 pid = 0;
         QString host, app;
         if (lock_->getLockInfo(&pid, &host, &app)) {
-            message_ = QStringLiteral("GensetLab 已经在运行，正在使用数据文件夹 %1（进程 %2）。"
-                                      "同一数据文件夹只能运行一个 GensetLab，请使用已经打开的窗口。")
+            message_ = QCoreApplication::translate("gl::DataRootLock", "GensetLab 已经在运行，正在使用数据文件夹 %1（进程 %2）。"
+                                                   "同一数据文件夹只能运行一个 GensetLab，请使用已经打开的窗口。")
                            .arg(ToQ(root))
                            .arg(pid);
         } else {
-            message_ = QStringLiteral("数据文件夹 %1 中的锁文件 %2 无法读取。"
-                                      "如果没有 GensetLab 正在使用这个文件夹，请删除它后再启动。")
+            message_ = QCoreApplication::translate("gl::DataRootLock", "数据文件夹 %1 中的锁文件 %2 无法读取。"
+                                                   "如果没有 GensetLab 正在使用这个文件夹，请删除它后再启动。")
                            .arg(ToQ(root), QString::fromUtf8(kInstanceLockFile));
         }
         break;
     }
     case QLockFile::PermissionError:
-        message_ = QStringLiteral("无法在数据文件夹 %1 中建立锁文件 %2：没有写入权限。")
+        message_ = QCoreApplication::translate("gl::DataRootLock", "无法在数据文件夹 %1 中建立锁文件 %2：没有写入权限。")
                        .arg(ToQ(root), QString::fromUtf8(kInstanceLockFile));
         break;
     default:
-        message_ = QStringLiteral("无法在数据文件夹 %1 中建立锁文件 %2。")
+        message_ = QCoreApplication::translate("gl::DataRootLock", "无法在数据文件夹 %1 中建立锁文件 %2。")
                        .arg(ToQ(root), QString::fromUtf8(kInstanceLockFile));
         break;
     }

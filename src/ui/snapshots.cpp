@@ -108,7 +108,7 @@ SnapshotWrite WriteSnapshots(const std::vector<Snapshot>& shots, const QString& 
 {
     SnapshotWrite result;
     if (!QDir().mkpath(folder)) {
-        result.Message = QStringLiteral("无法创建文件夹 %1").arg(folder);
+        result.Message = QCoreApplication::translate("gl::Snapshots", "无法创建文件夹 %1").arg(folder);
         return result;
     }
     const QDir dir(folder);
@@ -117,7 +117,7 @@ SnapshotWrite WriteSnapshots(const std::vector<Snapshot>& shots, const QString& 
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !s.Image.save(&file, "PNG") || !file.commit()) {
             const QString reason = file.errorString();
-            result.Message = QStringLiteral("无法写入 %1：%2").arg(path, reason);
+            result.Message = QCoreApplication::translate("gl::Snapshots", "无法写入 %1：%2").arg(path, reason);
             return result;
         }
         ++result.Written;

@@ -1,5 +1,6 @@
 #include "ui/system_power_dialog.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "plant/loads.h"
+#include "ui/language.h"
 #include "ui/load_dialog.h"
 
 namespace gl {
@@ -50,29 +52,33 @@ TSyetemPower::TSyetemPower(Plant& p, QWidget* parent)
       p_(p)
 {
     setObjectName(QStringLiteral("SyetemPower"));
-    setWindowTitle(QStringLiteral("无穷大电源调节"));
+    setWindowTitle(QCoreApplication::translate("gl::TSyetemPower", "无穷大电源调节"));
     setModal(false);
     setFont(DeskDialogFont());
     setFixedSize(kClientWidth, kClientHeight);
 
-    label1_ = new QLabel(QStringLiteral("无穷大系统电压："), this);
+    label1_ = new QLabel(QCoreApplication::translate("gl::TSyetemPower", "无穷大系统电压："), this);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(24, 32, 120, 24);
+    // A caption longer than its 120 pixels (in English) moves the box and
+    // its unit right, and the dialog grows by as much.
+    const int shift = std::max(0, label1_->sizeHint().width() - 120);
+    label1_->setGeometry(24, 32, 120 + shift, 24);
     label1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (shift > 0) setFixedSize(kClientWidth + shift, kClientHeight);
 
     edit1_ = new SystemVoltageEdit(QStringLiteral("340"), this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(148, 32, 121, 24);
+    edit1_->setGeometry(148 + shift, 32, 121, 24);
     auto* unit = new QLabel(QStringLiteral("V"), this);
-    unit->setGeometry(274, 32, 20, 24);
+    unit->setGeometry(274 + shift, 32, 20, 24);
 
-    button1_ = new QPushButton(QStringLiteral("确定"), this);
+    button1_ = new QPushButton(QCoreApplication::translate("gl::TSyetemPower", "确定"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(64, 88, 75, 27);
+    button1_->setGeometry(64 + shift / 2, 88, 75, 27);
     button1_->setDefault(true);   // Enter in the box is "确定"
-    button2_ = new QPushButton(QStringLiteral("取消"), this);
+    button2_ = new QPushButton(QCoreApplication::translate("gl::TSyetemPower", "取消"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(178, 88, 75, 27);
+    button2_->setGeometry(178 + shift / 2, 88, 75, 27);
 
     connect(edit1_, &SystemVoltageEdit::Left, this, [this] {
         exitPending_ = true;
@@ -89,7 +95,7 @@ void TSyetemPower::EditLeft()
 
 void TSyetemPower::Warn(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("告警信息"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("gl::TSyetemPower", "告警信息"), text, QMessageBox::Ok, this);
     box.setFont(DeskDialogFont());
     box.exec();
 }
@@ -100,7 +106,7 @@ bool TSyetemPower::Edit1Exit()
     const SystemVoltageEntry entry = SystemVoltageEditExit(edit1_->text().toStdString());
     edit1_->setText(QString::fromStdString(entry.Text));
     if (entry.Message.empty()) return true;
-    Warn(QString::fromStdString(entry.Message));
+    Warn(UiText(entry.Message));
     return false;
 }
 
@@ -112,7 +118,7 @@ void TSyetemPower::Button1Click()
     if ((exitPending_ || edit1_->isModified()) && !Edit1Exit()) return;
     const std::string message = ApplySystemVoltage(p_, edit1_->text().toStdString());
     if (!message.empty()) {
-        Warn(QString::fromStdString(message));
+        Warn(UiText(message));
         return;
     }
     close();

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <string>
 
 #include "qt_app.h"
+#include "ui/translations.h"
 
 namespace gl {
 namespace {
@@ -154,6 +156,27 @@ TEST_F(HelpMenu, HelpDocumentFromTheHelpFolder)
     EXPECT_EQ(shell_.Opened.size(), 1);
 }
 
+// An English reader gets the English guide of Help/en/ where the
+// installation names the default document.
+TEST_F(HelpMenu, EnglishReadersGetTheEnglishGuide)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(HelpFolder(settings_.DataRoot) / "en"));
+    for (const char* name : {"使用说明.pdf", "en/user-guide.pdf"}) {
+        QFile doc(QString::fromStdString((HelpFolder(settings_.DataRoot) / name).string()));
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+        doc.write("%PDF-1.4\n");
+    }
+    SetUiLanguage(UiLanguage::English);
+    EXPECT_EQ(OpenHelpDocument(settings_), ShellOpen::Opened);
+    SetUiLanguage(UiLanguage::Chinese);
+    EXPECT_EQ(OpenHelpDocument(settings_), ShellOpen::Opened);
+    ASSERT_EQ(shell_.Opened.size(), 2);
+    EXPECT_TRUE(shell_.Opened[0].toLocalFile().endsWith(QStringLiteral("/Help/en/user-guide.pdf")))
+        << shell_.Opened[0].toString().toStdString();
+    EXPECT_TRUE(shell_.Opened[1].toLocalFile().endsWith(QStringLiteral("/Help/使用说明.pdf")))
+        << shell_.Opened[1].toString().toStdString();
+}
+
 TEST_F(HelpMenu, TutorialPage)
 {
     EXPECT_EQ(OpenTutorialPage(settings_), ShellOpen::NotConfigured);
@@ -189,6 +212,51 @@ TEST(HelpDocument, BuiltIntoTheProgramsHelpFolder)
         EXPECT_TRUE(QFile::exists(QString::fromStdString(HelpFolder(s.DataRoot).string()) + "/" + src)) << src.toStdString();
     }
     EXPECT_GT(pictures, 0);
+}
+
+// The English guide beside it, in Help/en/: the whole guide, in English,
+// showing the same pictures.
+TEST(HelpDocument, EnglishGuideBuiltBeside)
+{
+    InstallationSettings s;
+    s.DataRoot = std::filesystem::path(GENSETLAB_BINARY_DIR) / "src" / "app";
+    s.HelpDocument = HelpDocumentName(UiLanguage::English, s.HelpDocument);
+    QFile pdf(QString::fromStdString(HelpDocumentPath(s).string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << HelpDocumentPath(s);
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 50 * 1024) << "text and pictures";
+
+    const QString folder = QString::fromStdString(HelpFolder(s.DataRoot).string());
+    QFile html(folder + QStringLiteral("/en/user-guide.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString english = QString::fromUtf8(html.readAll());
+    QFile chinese(folder + QStringLiteral("/使用说明.html"));
+    ASSERT_TRUE(chinese.open(QIODevice::ReadOnly));
+    const QString original = QString::fromUtf8(chinese.readAll());
+    for (const char* needed : {"Speed governor", "Excitation regulator", "Synchronizer", "Line protection", "gensetlab-cli"})
+        EXPECT_TRUE(english.contains(QString::fromUtf8(needed))) << needed;
+    // The same sections and the same pictures, each found from Help/en/.
+    const QRegularExpression section(QStringLiteral("<h2 id=\"([^\"]+)\""));
+    const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""));
+    auto all = [](const QRegularExpression& e, const QString& text) {
+        QStringList found;
+        for (auto m = e.globalMatch(text); m.hasNext();) found << m.next().captured(1);
+        return found;
+    };
+    EXPECT_EQ(all(section, english), all(section, original));
+    QStringList pictures = all(img, english);
+    for (QString& p : pictures) {
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/en/") + p)) << p.toStdString();
+        p.remove(QStringLiteral("../"));
+    }
+    EXPECT_EQ(pictures, all(img, original));
+    // Chinese is left only in the names of the folders and files.
+    QString rest = english;
+    for (const char* name : {"数据库", "图形", "录波数据", "使用说明", "调速装置", "励磁装置", "同期装置", "保护装置"})
+        rest.remove(QString::fromUtf8(name));
+    const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}\\x{3000}-\\x{303f}]"));
+    const QRegularExpressionMatch left = cjk.match(rest);
+    EXPECT_FALSE(left.hasMatch()) << rest.mid(std::max<qsizetype>(0, left.capturedStart() - 40), 80).toStdString();
 }
 
 }  // namespace
