@@ -15,8 +15,9 @@ set(GENSETLAB_TS_model_DIRS core plant screen desk recorder governor excitation 
 set(GENSETLAB_TS_store_DIRS store accounts)
 set(GENSETLAB_TS_ui_DIRS ui app)
 set(GENSETLAB_TS_FOLDER ${PROJECT_SOURCE_DIR}/translations)
-# GL_TEXT marks the model's texts; QT_TR_NOOP's meaning, with the context lupdate gives.
-set(GENSETLAB_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language zh_CN
+# GL_TEXT marks the model's texts (QT_TR_NOOP's meaning, with the context lupdate gives);
+# the include folder lets lupdate see the namespace of a class whose tr() it finds.
+set(GENSETLAB_LUPDATE_OPTIONS -silent -locations none -no-obsolete -I ${PROJECT_SOURCE_DIR}/src -source-language zh_CN
     -target-language en -tr-function-alias QT_TR_NOOP+=GL_TEXT -extensions cpp,h)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Laboratory</name>
+    <message>
+        <source>教师启动</source>
+        <translation>Teacher's start</translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation type="unfinished">Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>软件已登陆</source>
+        <translation>Logged in</translation>
+    </message>
+</context>
+<context>
     <name>gensetlab</name>
     <message>
         <source>%1 后面缺少参数</source>
@@ -122,6 +140,45 @@ Create the first account (the teacher account) now?</translation>
     </message>
 </context>
 <context>
+    <name>gl::ServerWaveRecordPicker</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>“%1”不是日期（例如 2024-03-05）</source>
+        <translation>“%1” is not a date (e.g. 2024-03-05)</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>读取失败：%1</source>
+        <translation>Reading failed: %1</translation>
+    </message>
+    <message>
+        <source>共 %1 条录波记录（最新的在前）</source>
+        <translation>%1 wave records (newest first)</translation>
+    </message>
+    <message>
+        <source>账号 %1&#x3000;工作站 %2</source>
+        <translation>Account %1   Workstation %2</translation>
+    </message>
+</context>
+<context>
     <name>gl::Snapshots</name>
     <message>
         <source>无法创建文件夹 %1</source>
@@ -224,6 +281,57 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     </message>
 </context>
 <context>
+    <name>gl::THistoryF</name>
+    <message>
+        <source>历史数据</source>
+        <translation>History Data</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>无法读取数据记录：%1</source>
+        <translation>Cannot read the data records: %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是日期（例如 2024-03-05）</source>
+        <translation>“%1” is not a date (e.g. 2024-03-05)</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>读取失败：%1</source>
+        <translation>Reading failed: %1</translation>
+    </message>
+    <message>
+        <source>共 %1 条记录</source>
+        <translation>%1 records</translation>
+    </message>
+    <message>
+        <source>序号 %1&#x3000;记录时间 %2</source>
+        <translation>No. %1   Recorded %2</translation>
+    </message>
+    <message>
+        <source>账号 %1&#x3000;工作站 %2</source>
+        <translation>Account %1   Workstation %2</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export Data</translation>
+    </message>
+    <message>
+        <source>数据记录.csv</source>
+        <translation>data-records.csv</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>gl::TLoad</name>
     <message>
         <source>1.5千欧</source>
@@ -315,6 +423,89 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     <message>
         <source>用户密码：</source>
         <translation>Password:</translation>
+    </message>
+</context>
+<context>
+    <name>gl::TMainForm</name>
+    <message>
+        <source>软件未登陆</source>
+        <translation>Not logged in</translation>
+    </message>
+    <message>
+        <source>软件登录</source>
+        <translation>Log In</translation>
+    </message>
+    <message>
+        <source>下载数据</source>
+        <translation>Download Data</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>帮助文件</source>
+        <translation>Help Document</translation>
+    </message>
+    <message>
+        <source>关于...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>视频网站</source>
+        <translation>Video Tutorials</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>记录服务器未连接</source>
+        <translation>Records server not connected</translation>
+    </message>
+    <message>
+        <source>记录服务器已连接</source>
+        <translation>Records server connected</translation>
+    </message>
+    <message>
+        <source>记录服务器设置有误，记录保存在本机</source>
+        <translation>Records server settings are wrong; records are kept on this computer</translation>
+    </message>
+    <message>
+        <source>%1 条记录等待发送</source>
+        <translation>%1 records waiting to be sent</translation>
+    </message>
+    <message>
+        <source>记录数据</source>
+        <translation>Record Data</translation>
+    </message>
+    <message>
+        <source>录波设置</source>
+        <translation>Wave Recording Settings</translation>
+    </message>
+    <message>
+        <source>系统震荡失稳</source>
+        <translation>System oscillating, unstable</translation>
+    </message>
+    <message>
+        <source>系统运行正常</source>
+        <translation>System running normally</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Data Record</translation>
+    </message>
+    <message>
+        <source>数据记录失败：%1</source>
+        <translation>Data record failed: %1</translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation type="unfinished">Warning</translation>
+    </message>
+    <message>
+        <source>录波数据未写入：%1</source>
+        <translation>Wave record not written: %1</translation>
     </message>
 </context>
 <context>
@@ -480,6 +671,67 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     </message>
 </context>
 <context>
+    <name>gl::TWaveDisp</name>
+    <message>
+        <source>同期波形</source>
+        <translation>Synchronization Waves</translation>
+    </message>
+    <message>
+        <source>显示波形选择</source>
+        <translation>Waves Shown</translation>
+    </message>
+    <message>
+        <source>新录波数据：</source>
+        <translation>New wave records:</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>%1 不是录波数据：%2</source>
+        <translation>%1 is not a wave record: %2</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>Current: %1</translation>
+    </message>
+    <message>
+        <source>记录服务器上的新录波</source>
+        <translation>New wave records on the records server</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>正在读取 %1…</source>
+        <translation>Reading %1…</translation>
+    </message>
+    <message>
+        <source>读取失败：%1</source>
+        <translation>Reading failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 不是完整的录波数据</source>
+        <translation>%1 is not a complete wave record</translation>
+    </message>
+    <message>
+        <source>%1
+账号 %2&#x3000;工作站 %3&#x3000;%4</source>
+        <translation>%1
+Account %2   Workstation %3   %4</translation>
+    </message>
+</context>
+<context>
     <name>gl::Translations</name>
     <message>
         <source>%1：[desk] language “%2”应为 zh 或 en，使用中文</source>
@@ -492,6 +744,25 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     <message>
         <source>找不到英文翻译 %1，界面保持中文（the English translation %1 is missing; the program stays Chinese）</source>
         <translation>The English translation %1 is missing; the program stays Chinese</translation>
+    </message>
+</context>
+<context>
+    <name>gl::WaveRecordPicker</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>%1（最新的在前）</source>
+        <translation>%1 (newest first)</translation>
+    </message>
+    <message>
+        <source>其他文件…</source>
+        <translation>Other file…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">Cancel</translation>
     </message>
 </context>
 </TS>
