@@ -117,11 +117,11 @@
     </message>
     <message>
         <source>加速</source>
-        <translation>Speed up</translation>
+        <translation>Raise</translation>
     </message>
     <message>
         <source>减速</source>
-        <translation>Speed down</translation>
+        <translation>Lower</translation>
     </message>
     <message>
         <source>励磁启动</source>
@@ -129,11 +129,11 @@
     </message>
     <message>
         <source>增磁</source>
-        <translation>Raise excit.</translation>
+        <translation>Raise</translation>
     </message>
     <message>
         <source>减磁</source>
-        <translation>Lower excit.</translation>
+        <translation>Lower</translation>
     </message>
     <message>
         <source>同期启动</source>
@@ -501,23 +501,23 @@
     </message>
     <message>
         <source>分</source>
-        <translation>Open</translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>合</source>
-        <translation>Closed</translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>低励</source>
-        <translation>Under-excitation</translation>
+        <translation>Under-exc.</translation>
     </message>
     <message>
         <source>过励</source>
-        <translation>Over-excitation</translation>
+        <translation>Over-exc.</translation>
     </message>
     <message>
         <source>强励</source>
-        <translation>Field forcing</translation>
+        <translation>Forcing</translation>
     </message>
     <message>
         <source>定子I</source>
@@ -525,7 +525,7 @@
     </message>
     <message>
         <source>励磁故障</source>
-        <translation>Excitation fault</translation>
+        <translation>Exc. fault</translation>
     </message>
     <message>
         <source>保护</source>
@@ -537,11 +537,11 @@
     </message>
     <message>
         <source>低频</source>
-        <translation>Low frequency</translation>
+        <translation>Low freq.</translation>
     </message>
     <message>
         <source>空载过压</source>
-        <translation>No-load overvoltage</translation>
+        <translation>No-load OV</translation>
     </message>
     <message>
         <source>灭磁开关</source>
@@ -669,7 +669,7 @@
     </message>
     <message>
         <source>定子电流限制</source>
-        <translation>Stator current limit</translation>
+        <translation>Stator I limit</translation>
     </message>
     <message>
         <source>幅赫限制</source>
@@ -701,11 +701,11 @@
     </message>
     <message>
         <source>UG超频</source>
-        <translation>UG overfrequency</translation>
+        <translation>UG overfreq.</translation>
     </message>
     <message>
         <source>UG低频</source>
-        <translation>UG underfrequency</translation>
+        <translation>UG underfreq.</translation>
     </message>
     <message>
         <source>US过压</source>
@@ -717,11 +717,11 @@
     </message>
     <message>
         <source>US超频</source>
-        <translation>US overfrequency</translation>
+        <translation>US overfreq.</translation>
     </message>
     <message>
         <source>US低频</source>
-        <translation>US underfrequency</translation>
+        <translation>US underfreq.</translation>
     </message>
     <message>
         <source>复归</source>
@@ -885,7 +885,7 @@
     </message>
     <message>
         <source>一次值</source>
-        <translation>Primary</translation>
+        <translation>Primary values</translation>
     </message>
     <message>
         <source>定值</source>
@@ -1073,19 +1073,19 @@
     </message>
     <message>
         <source>电流I段方向</source>
-        <translation>Stage I directional</translation>
+        <translation>Stage I dir.</translation>
     </message>
     <message>
         <source>电流II段方向</source>
-        <translation>Stage II directional</translation>
+        <translation>Stage II dir.</translation>
     </message>
     <message>
         <source>电流III段方向</source>
-        <translation>Stage III directional</translation>
+        <translation>Stage III dir.</translation>
     </message>
     <message>
         <source>反时限方向</source>
-        <translation>Inverse time directional</translation>
+        <translation>Inverse dir.</translation>
     </message>
     <message>
         <source>检同期</source>

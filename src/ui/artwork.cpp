@@ -260,7 +260,7 @@ QFont ButtonFaceFont(const BUTTONDATA& b)
     const QString text = ButtonFaceText(b.Text);
     int px = std::clamp(visible.height() * 6 / 10, 10, 22);
     QFont f = PixelFont(kCaptionFamily, px, true);
-    while (px > 10 && QFontMetrics(f).horizontalAdvance(text) > visible.width() - 12) {
+    while (px > 10 && QFontMetrics(f).horizontalAdvance(text) > visible.width() - 2 * kFaceTextMargin) {
         --px;
         f = PixelFont(kCaptionFamily, px, true);
     }

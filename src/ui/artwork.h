@@ -44,6 +44,9 @@ struct ArtworkPalette {
     static QColor Scale() { return {200, 214, 234}; }
 };
 
+// Room a button face keeps free of its text on the left and on the right.
+inline constexpr int kFaceTextMargin = 6;
+
 // Room between a live text's box and the frame the background draws around
 // it, on the left and on the right.
 inline constexpr int kFieldFramePadding = 6;
@@ -96,7 +99,7 @@ QRect TitleRect(const GRAPHICGROUP& page);
 QFont TitleFont();
 // The part of a button's rectangle its face covers, and the font of its
 // text: as large as the face's height allows, smaller until the text fits
-// (never below 10 pixels).
+// (never below 10 pixels) within the face's margins.
 QRect ButtonFaceRect(const BUTTONDATA& b);
 QFont ButtonFaceFont(const BUTTONDATA& b);
 
