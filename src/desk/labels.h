@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/plant_state.h"
+#include "core/text.h"
 #include "screen/widgets.h"
 
 namespace gl {
@@ -34,6 +35,18 @@ struct DeskLabels {
 // Fills both tables; the value labels are bound to p's quantities (those the
 // meters' value labels print, in meter order).
 void BuildDiagramLabels(DeskLabels& labels, Plant& p);
+
+// Texts the desk's own pictures carry: names of parts of the one-line
+// diagram, and each device cabinet's name plate and screen title (governor,
+// excitation, synchronizer, protection).
+inline constexpr const char* kDiagramPrimeMover = GL_TEXT("原动机");
+inline constexpr const char* kDiagramGeneratorBus = GL_TEXT("A母线");
+inline constexpr const char* kDiagramSystemBus = GL_TEXT("系统母线");
+inline constexpr const char* kDiagramDevices = GL_TEXT("自动装置");
+inline constexpr const char* kCabinetNames[] = {GL_TEXT("微机调速装置"), GL_TEXT("微机励磁调节器"),
+                                                GL_TEXT("微机准同期装置"), GL_TEXT("微机线路保护装置")};
+inline constexpr const char* kCabinetScreens[] = {GL_TEXT("调速装置"), GL_TEXT("励磁装置"), GL_TEXT("同期装置"),
+                                                  GL_TEXT("保护装置")};
 
 // The value labels' colour, RGB 57 135 0 (colour value 34617).
 inline constexpr RGB kValueLabelColour{57, 135, 0};

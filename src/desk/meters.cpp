@@ -1,6 +1,7 @@
 #include "desk/meters.h"
 
 #include <cmath>
+#include "core/text.h"
 
 namespace gl {
 
@@ -46,20 +47,20 @@ constexpr MeterKind L = MeterKind::Linear;
 constexpr MeterKind F = MeterKind::Frequency;
 
 const std::array<DeskMeterEntry, kDeskMeterCount> kMeters = {{
-    {"MeterUM", "原动机电枢电压", L, 0, 300, "图形/原动机电枢电压表.bmp", "V", 0, ArmatureVoltage, ArmatureVoltageQ, 1},
-    {"MeterIM", "原动机电枢电流", L, 0, 10, "图形/原动机电枢电流表.bmp", "A", 0, ArmatureCurrent, ArmatureCurrentQ, 2},
-    {"MeterUL", "发电机励磁电压", L, 0, 300, "图形/励磁电压表.bmp", "V", 0, FieldVoltage, FieldVoltageQ, 1},
-    {"MeterIL", "发电机励磁电流", L, 0, 10, "图形/励磁电流表.bmp", "A", 0, FieldCurrent, FieldCurrentQ, 2},
-    {"MeterUG", "机端电压", L, 0, 450, "图形/电压表.bmp", "V", 0, TerminalVoltage, TerminalVoltageQ, 1},
-    {"MeterFG", "机端频率", F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, TerminalFrequency, TerminalFrequencyQ, 2},
-    {"MeterIGA", "定子电流A相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorA, StatorAQ, 2},
-    {"MeterIGB", "定子电流B相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorB, StatorBQ, 2},
-    {"MeterIGC", "定子电流C相", L, 0, 5, "图形/电流表.bmp", "A", 0, StatorC, StatorCQ, 2},
-    {"MeterUA", "A母线电压", L, 0, 450, "图形/电压表.bmp", "V", 0, BusLineVoltage, BusLineVoltageQ, 1},
-    {"MeterPA", "有功功率", L, 0, 4, "图形/有功表.bmp", "kW", 0, Active, ActiveQ, 2},
-    {"MeterQA", "无功功率", L, -2.5, 2.5, "图形/无功表.bmp", "kvar", 0, Reactive, ReactiveQ, 2},
-    {"MeterUB", "无穷大系统电压", L, 0, 450, "图形/电压表.bmp", "V", 0, SystemVoltage, SystemVoltageQ, 1},
-    {"MeterFB", "无穷大系统频率", F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, SystemFrequency, SystemFrequencyQ, 2},
+    {"MeterUM", GL_TEXT("原动机电枢电压"), L, 0, 300, "图形/原动机电枢电压表.bmp", "V", 0, ArmatureVoltage, ArmatureVoltageQ, 1},
+    {"MeterIM", GL_TEXT("原动机电枢电流"), L, 0, 10, "图形/原动机电枢电流表.bmp", "A", 0, ArmatureCurrent, ArmatureCurrentQ, 2},
+    {"MeterUL", GL_TEXT("发电机励磁电压"), L, 0, 300, "图形/励磁电压表.bmp", "V", 0, FieldVoltage, FieldVoltageQ, 1},
+    {"MeterIL", GL_TEXT("发电机励磁电流"), L, 0, 10, "图形/励磁电流表.bmp", "A", 0, FieldCurrent, FieldCurrentQ, 2},
+    {"MeterUG", GL_TEXT("机端电压"), L, 0, 450, "图形/电压表.bmp", "V", 0, TerminalVoltage, TerminalVoltageQ, 1},
+    {"MeterFG", GL_TEXT("机端频率"), F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, TerminalFrequency, TerminalFrequencyQ, 2},
+    {"MeterIGA", GL_TEXT("定子电流A相"), L, 0, 5, "图形/电流表.bmp", "A", 0, StatorA, StatorAQ, 2},
+    {"MeterIGB", GL_TEXT("定子电流B相"), L, 0, 5, "图形/电流表.bmp", "A", 0, StatorB, StatorBQ, 2},
+    {"MeterIGC", GL_TEXT("定子电流C相"), L, 0, 5, "图形/电流表.bmp", "A", 0, StatorC, StatorCQ, 2},
+    {"MeterUA", GL_TEXT("A母线电压"), L, 0, 450, "图形/电压表.bmp", "V", 0, BusLineVoltage, BusLineVoltageQ, 1},
+    {"MeterPA", GL_TEXT("有功功率"), L, 0, 4, "图形/有功表.bmp", "kW", 0, Active, ActiveQ, 2},
+    {"MeterQA", GL_TEXT("无功功率"), L, -2.5, 2.5, "图形/无功表.bmp", "kvar", 0, Reactive, ReactiveQ, 2},
+    {"MeterUB", GL_TEXT("无穷大系统电压"), L, 0, 450, "图形/电压表.bmp", "V", 0, SystemVoltage, SystemVoltageQ, 1},
+    {"MeterFB", GL_TEXT("无穷大系统频率"), F, 45, 55, "图形/频率表.bmp", "Hz", 0.5, SystemFrequency, SystemFrequencyQ, 2},
 }};
 
 // The needle's angle as the meters compute it: the span over 900 steps, a

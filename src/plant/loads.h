@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/plant_state.h"
+#include "core/text.h"
 
 namespace gl {
 
@@ -21,9 +22,9 @@ void ApplyLoadSteps(Plant& p);
 // The infinite-bus dialog's entry rules. The box keeps a text; leaving it
 // narrows the number to single precision and writes it back as "0.0"; a
 // value outside 200 .. 450 brings a warning and puts "340" back.
-inline constexpr const char* kSystemVoltageRangeMessage = "无穷大系统电压范围200-450";
-inline constexpr const char* kSystemVoltageNotNumberMessage = "无穷大系统电压必须是一个数";
-inline constexpr const char* kSystemVoltageCaption = "告警信息";
+inline constexpr const char* kSystemVoltageRangeMessage = GL_TEXT("无穷大系统电压范围200-450");
+inline constexpr const char* kSystemVoltageNotNumberMessage = GL_TEXT("无穷大系统电压必须是一个数");
+inline constexpr const char* kSystemVoltageCaption = GL_TEXT("告警信息");
 
 // Keypress filter of the entry: true when ch may be added to text (digits,
 // one decimal point; backspace is handled by the box itself).

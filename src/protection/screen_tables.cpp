@@ -6,48 +6,49 @@
 
 #include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
+#include "core/text.h"
 
 namespace gl {
 
 namespace {
 
 const ButtonRow kButtons[kBhButtonCount] = {
-    MakeButtonRow(kBhMainPage, "一次值", 202, 667, 46, 132, kBhToPrimaryValues, kBhPrimaryValuesPage),
-    MakeButtonRow(kBhMainPage, "复归", 276, 667, 46, 132, kBhReset),
-    MakeButtonRow(kBhMainPage, "定值", 395, 677, 84, 122, kBhToSettingsMenu, kBhSettingsMenuPage),
-    MakeButtonRow(kBhSettingsMenuPage, "功能返回", 0, 699, 40, 100, kBhSettingsMenuBack, kBhMainPage),
-    MakeButtonRow(kBhSettingsMenuPage, "电流保护压板", 131, 47, 48, 190, kBhToCurrentPlates, kBhCurrentPlatesPage),
-    MakeButtonRow(kBhSettingsMenuPage, "过负荷压板", 131, 305, 48, 190, kBhToOverloadPlates, kBhOverloadPlatesPage),
-    MakeButtonRow(kBhSettingsMenuPage, "其他护压板", 131, 563, 48, 190, kBhToOtherPlates, kBhOtherPlatesPage),
-    MakeButtonRow(kBhSettingsMenuPage, "电流保护定值", 267, 47, 48, 190, kBhToCurrentSetpoints,
+    MakeButtonRow(kBhMainPage, GL_TEXT("一次值"), 202, 667, 46, 132, kBhToPrimaryValues, kBhPrimaryValuesPage),
+    MakeButtonRow(kBhMainPage, GL_TEXT("复归"), 276, 667, 46, 132, kBhReset),
+    MakeButtonRow(kBhMainPage, GL_TEXT("定值"), 395, 677, 84, 122, kBhToSettingsMenu, kBhSettingsMenuPage),
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("功能返回"), 0, 699, 40, 100, kBhSettingsMenuBack, kBhMainPage),
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("电流保护压板"), 131, 47, 48, 190, kBhToCurrentPlates, kBhCurrentPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("过负荷压板"), 131, 305, 48, 190, kBhToOverloadPlates, kBhOverloadPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("其他护压板"), 131, 563, 48, 190, kBhToOtherPlates, kBhOtherPlatesPage),
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("电流保护定值"), 267, 47, 48, 190, kBhToCurrentSetpoints,
                   kBhCurrentSetpointsPage),
-    MakeButtonRow(kBhSettingsMenuPage, "过负荷定值", 267, 305, 48, 190, kBhToOverloadSetpoints,
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("过负荷定值"), 267, 305, 48, 190, kBhToOverloadSetpoints,
                   kBhOverloadSetpointsPage),
-    MakeButtonRow(kBhSettingsMenuPage, "重合定值", 336, 182, 48, 190, kBhToRecloseSetpoints,
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("重合定值"), 336, 182, 48, 190, kBhToRecloseSetpoints,
                   kBhRecloseSetpointsPage),
-    MakeButtonRow(kBhSettingsMenuPage, "其他保护定值", 336, 440, 48, 190, kBhToOtherSetpoints,
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("其他保护定值"), 336, 440, 48, 190, kBhToOtherSetpoints,
                   kBhOtherSetpointsPage),
     // The two report buttons reach past the bottom edge: their area is
     // everything from y = 418 down.
-    MakeButtonRow(kBhSettingsMenuPage, "保护报告", 417, 0, 461, 160, kBhToProtectionReport,
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("保护报告"), 417, 0, 461, 160, kBhToProtectionReport,
                   kBhProtectionReportPage),
-    MakeButtonRow(kBhSettingsMenuPage, "SOE报告", 417, 639, 461, 160, kBhToSoeReport, kBhSoeReportPage),
-    MakeButtonRow(kBhCurrentPlatesPage, "电流压板返回", 0, 699, 40, 100, kBhCurrentPlatesBack, kBhSettingsMenuPage),
-    MakeButtonRow(kBhOverloadPlatesPage, "过负荷压板返回", 0, 699, 40, 100, kBhOverloadPlatesBack,
+    MakeButtonRow(kBhSettingsMenuPage, GL_TEXT("SOE报告"), 417, 639, 461, 160, kBhToSoeReport, kBhSoeReportPage),
+    MakeButtonRow(kBhCurrentPlatesPage, GL_TEXT("电流压板返回"), 0, 699, 40, 100, kBhCurrentPlatesBack, kBhSettingsMenuPage),
+    MakeButtonRow(kBhOverloadPlatesPage, GL_TEXT("过负荷压板返回"), 0, 699, 40, 100, kBhOverloadPlatesBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhOtherPlatesPage, "其他压板返回", 0, 699, 40, 100, kBhOtherPlatesBack, kBhSettingsMenuPage),
-    MakeButtonRow(kBhCurrentSetpointsPage, "电流定值返回", 0, 699, 40, 100, kBhCurrentSetpointsBack,
+    MakeButtonRow(kBhOtherPlatesPage, GL_TEXT("其他压板返回"), 0, 699, 40, 100, kBhOtherPlatesBack, kBhSettingsMenuPage),
+    MakeButtonRow(kBhCurrentSetpointsPage, GL_TEXT("电流定值返回"), 0, 699, 40, 100, kBhCurrentSetpointsBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhOverloadSetpointsPage, "过负荷定值返回", 0, 699, 40, 100, kBhOverloadSetpointsBack,
+    MakeButtonRow(kBhOverloadSetpointsPage, GL_TEXT("过负荷定值返回"), 0, 699, 40, 100, kBhOverloadSetpointsBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhRecloseSetpointsPage, "重合闸定值返回", 0, 699, 40, 100, kBhRecloseSetpointsBack,
+    MakeButtonRow(kBhRecloseSetpointsPage, GL_TEXT("重合闸定值返回"), 0, 699, 40, 100, kBhRecloseSetpointsBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhOtherSetpointsPage, "其他定值返回", 0, 699, 40, 100, kBhOtherSetpointsBack,
+    MakeButtonRow(kBhOtherSetpointsPage, GL_TEXT("其他定值返回"), 0, 699, 40, 100, kBhOtherSetpointsBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhPrimaryValuesPage, "其他定值返回", 0, 699, 40, 100, kBhPrimaryValuesBack, kBhMainPage),
-    MakeButtonRow(kBhProtectionReportPage, "其他定值返回", 0, 699, 40, 100, kBhProtectionReportBack,
+    MakeButtonRow(kBhPrimaryValuesPage, GL_TEXT("其他定值返回"), 0, 699, 40, 100, kBhPrimaryValuesBack, kBhMainPage),
+    MakeButtonRow(kBhProtectionReportPage, GL_TEXT("其他定值返回"), 0, 699, 40, 100, kBhProtectionReportBack,
                   kBhSettingsMenuPage),
-    MakeButtonRow(kBhSoeReportPage, "SOE返回", 0, 699, 40, 100, kBhSoeReportBack, kBhSettingsMenuPage),
+    MakeButtonRow(kBhSoeReportPage, GL_TEXT("SOE返回"), 0, 699, 40, 100, kBhSoeReportBack, kBhSettingsMenuPage),
 };
 
 constexpr int kPictureSize = 40;
@@ -58,18 +59,18 @@ struct PageHead {
 };
 
 constexpr PageHead kPageHeads[kBhPageCount] = {
-    {"图形/10kV线路保护主界面.bmp", "主界面"},
-    {"图形/10kV线路保护设置.bmp", "保护设置"},
-    {"图形/10kV线路保护电流保护压板.bmp", "电流保护压板"},
-    {"图形/10kV线路保护过负荷压板.bmp", "过负荷压板"},
-    {"图形/10kV线路保护其他保护压板.bmp", "其他保护压板"},
-    {"图形/10kV线路保护电流保护整定值.bmp", "电流保护整定值"},
-    {"图形/10kV线路保护过负荷整定值.bmp", "过负荷整定值"},
-    {"图形/10kV线路保护重合闸整定.bmp", "重合闸整定"},
-    {"图形/10kV线路保护其他保护整定.bmp", "其他保护整定"},
-    {"图形/10kV线路保护一次界面.bmp", "一次值"},
-    {"图形/10kV线路保护保护报告.bmp", "保护报告"},
-    {"图形/10kV线路保护SOE事件报告.bmp", "SOE事件报告"},
+    {"图形/10kV线路保护主界面.bmp", GL_TEXT("主界面")},
+    {"图形/10kV线路保护设置.bmp", GL_TEXT("保护设置")},
+    {"图形/10kV线路保护电流保护压板.bmp", GL_TEXT("电流保护压板")},
+    {"图形/10kV线路保护过负荷压板.bmp", GL_TEXT("过负荷压板")},
+    {"图形/10kV线路保护其他保护压板.bmp", GL_TEXT("其他保护压板")},
+    {"图形/10kV线路保护电流保护整定值.bmp", GL_TEXT("电流保护整定值")},
+    {"图形/10kV线路保护过负荷整定值.bmp", GL_TEXT("过负荷整定值")},
+    {"图形/10kV线路保护重合闸整定.bmp", GL_TEXT("重合闸整定")},
+    {"图形/10kV线路保护其他保护整定.bmp", GL_TEXT("其他保护整定")},
+    {"图形/10kV线路保护一次界面.bmp", GL_TEXT("一次值")},
+    {"图形/10kV线路保护保护报告.bmp", GL_TEXT("保护报告")},
+    {"图形/10kV线路保护SOE事件报告.bmp", GL_TEXT("SOE事件报告")},
 };
 
 // The table writes widgets page by page in the order of creation.
@@ -109,31 +110,31 @@ void AddPictures(TableWriter& w, Plant& p)
 {
     T_BHMEASURE& m = p.BhMeasure;
     T_BHPARAM& s = p.BhParam;
-    w.Lamp(0, "告警灯", m.AlarmLamp, 71, 5, 0);
-    w.Lamp(0, "故障灯", m.FaultLamp, 168, 5, 1);
-    w.Lamp(0, "充电灯", m.ChargeLamp, 266, 5, 2);
-    w.Plate(2, "电流总压板", s.CurrentMasterPlate, 141, 434, 3);
-    w.Plate(2, "电流I段压板", s.CurrentStage1Plate, 185, 434, 4);
-    w.Plate(2, "电流II段压板", s.CurrentStage2Plate, 229, 434, 5);
-    w.Plate(2, "电流III段压板", s.CurrentStage3Plate, 273, 434, 6);
-    w.Plate(2, "反时限压板", s.InverseTimePlate, 317, 434, 7);
-    w.Plate(2, "加速段压板", s.AccelerationPlate, 361, 434, 8);
-    w.Plate(3, "过负荷总压板", s.OverloadMasterPlate, 141, 434, 9);
-    w.Plate(3, "过负荷告警压板", s.OverloadAlarmPlate, 229, 434, 10);
-    w.Plate(3, "过负荷跳闸压板", s.OverloadTripPlate, 317, 434, 11);
-    w.Plate(4, "零序保护压板", s.ZeroSequencePlate, 141, 434, 12);
-    w.Plate(4, "低电压压板", s.UnderVoltagePlate, 185, 434, 13);
-    w.Plate(4, "低频减载压板", s.UnderFrequencyShedPlate, 229, 434, 14);
-    w.Plate(4, "重合闸压板", s.ReclosePlate, 273, 434, 15);
-    w.Plate(4, "TV断线闭锁压板", s.TvFailureBlockPlate, 317, 434, 16);
-    w.Plate(4, "TV断线压板", s.TvFailurePlate, 361, 434, 17);
-    w.Plate(4, "控制故障压板", s.ControlFailurePlate, 407, 434, 18);
-    w.Plate(5, "电流I段方向", s.Stage1Directional, 141, 664, 19);
-    w.Plate(5, "电流II段方向", s.Stage2Directional, 190, 664, 20);
-    w.Plate(5, "电流III段方向", s.Stage3Directional, 239, 664, 21);
-    w.Plate(5, "反时限方向", s.InverseTimeDirectional, 337, 664, 22);
-    w.Plate(7, "检同期", s.RecloseSyncCheck, 150, 399, 23);
-    w.Plate(7, "检无压", s.RecloseDeadCheck, 202, 399, 24);
+    w.Lamp(0, GL_TEXT("告警灯"), m.AlarmLamp, 71, 5, 0);
+    w.Lamp(0, GL_TEXT("故障灯"), m.FaultLamp, 168, 5, 1);
+    w.Lamp(0, GL_TEXT("充电灯"), m.ChargeLamp, 266, 5, 2);
+    w.Plate(2, GL_TEXT("电流总压板"), s.CurrentMasterPlate, 141, 434, 3);
+    w.Plate(2, GL_TEXT("电流I段压板"), s.CurrentStage1Plate, 185, 434, 4);
+    w.Plate(2, GL_TEXT("电流II段压板"), s.CurrentStage2Plate, 229, 434, 5);
+    w.Plate(2, GL_TEXT("电流III段压板"), s.CurrentStage3Plate, 273, 434, 6);
+    w.Plate(2, GL_TEXT("反时限压板"), s.InverseTimePlate, 317, 434, 7);
+    w.Plate(2, GL_TEXT("加速段压板"), s.AccelerationPlate, 361, 434, 8);
+    w.Plate(3, GL_TEXT("过负荷总压板"), s.OverloadMasterPlate, 141, 434, 9);
+    w.Plate(3, GL_TEXT("过负荷告警压板"), s.OverloadAlarmPlate, 229, 434, 10);
+    w.Plate(3, GL_TEXT("过负荷跳闸压板"), s.OverloadTripPlate, 317, 434, 11);
+    w.Plate(4, GL_TEXT("零序保护压板"), s.ZeroSequencePlate, 141, 434, 12);
+    w.Plate(4, GL_TEXT("低电压压板"), s.UnderVoltagePlate, 185, 434, 13);
+    w.Plate(4, GL_TEXT("低频减载压板"), s.UnderFrequencyShedPlate, 229, 434, 14);
+    w.Plate(4, GL_TEXT("重合闸压板"), s.ReclosePlate, 273, 434, 15);
+    w.Plate(4, GL_TEXT("TV断线闭锁压板"), s.TvFailureBlockPlate, 317, 434, 16);
+    w.Plate(4, GL_TEXT("TV断线压板"), s.TvFailurePlate, 361, 434, 17);
+    w.Plate(4, GL_TEXT("控制故障压板"), s.ControlFailurePlate, 407, 434, 18);
+    w.Plate(5, GL_TEXT("电流I段方向"), s.Stage1Directional, 141, 664, 19);
+    w.Plate(5, GL_TEXT("电流II段方向"), s.Stage2Directional, 190, 664, 20);
+    w.Plate(5, GL_TEXT("电流III段方向"), s.Stage3Directional, 239, 664, 21);
+    w.Plate(5, GL_TEXT("反时限方向"), s.InverseTimeDirectional, 337, 664, 22);
+    w.Plate(7, GL_TEXT("检同期"), s.RecloseSyncCheck, 150, 399, 23);
+    w.Plate(7, GL_TEXT("检无压"), s.RecloseDeadCheck, 202, 399, 24);
 }
 
 void AddValues(TableWriter& w, Plant& p)
@@ -213,48 +214,48 @@ struct FieldLabel {
 };
 constexpr FieldLabel kValueLabels[] = {
     {"UAF", "UA"},
-    {"UAX", "相角"},
+    {"UAX", GL_TEXT("相角")},
     {"UBF", "UB"},
-    {"UBX", "相角"},
+    {"UBX", GL_TEXT("相角")},
     {"UCF", "UC"},
-    {"UCX", "相角"},
+    {"UCX", GL_TEXT("相角")},
     {"IAF", "IA"},
-    {"IAX", "相角"},
+    {"IAX", GL_TEXT("相角")},
     {"IBF", "IB"},
-    {"IBX", "相角"},
+    {"IBX", GL_TEXT("相角")},
     {"ICF", "IC"},
-    {"ICX", "相角"},
-    {"DLIDZ", "电流I段定值"},
-    {"DLIYS", "延时"},
-    {"DLIIDZ", "电流II段定值"},
-    {"DLIIYS", "延时"},
-    {"DLIIIDZ", "电流III段定值"},
-    {"DLIIIYS", "延时"},
-    {"JSDZ", "加速段定值"},
-    {"JSYS", "延时"},
-    {"FSXD", "反时限定值"},
-    {"FSXYS", "时间"},
-    {"GFHGJDZ", "过负荷告警定值"},
-    {"BHSZ_GFHGJYS", "延时"},
-    {"BHSZ_GFHTZDZ", "过负荷跳闸定值"},
-    {"BHSZ_GFHTZYS", "延时"},
-    {"BHSZ_CHZYS", "重合闸延时"},
-    {"BHSZ_CHZJD", "重合闸角度"},
-    {"BHSZ_CHZWY", "重合闸无压"},
-    {"BHSZ_DDYDZ", "低电压定值"},
-    {"BHSZ_DDYYS", "延时"},
-    {"BHSZ_LXDYDZ", "零序电压定值"},
-    {"BHSZ_LXDYYS", "延时"},
+    {"ICX", GL_TEXT("相角")},
+    {"DLIDZ", GL_TEXT("电流I段定值")},
+    {"DLIYS", GL_TEXT("延时")},
+    {"DLIIDZ", GL_TEXT("电流II段定值")},
+    {"DLIIYS", GL_TEXT("延时")},
+    {"DLIIIDZ", GL_TEXT("电流III段定值")},
+    {"DLIIIYS", GL_TEXT("延时")},
+    {"JSDZ", GL_TEXT("加速段定值")},
+    {"JSYS", GL_TEXT("延时")},
+    {"FSXD", GL_TEXT("反时限定值")},
+    {"FSXYS", GL_TEXT("时间")},
+    {"GFHGJDZ", GL_TEXT("过负荷告警定值")},
+    {"BHSZ_GFHGJYS", GL_TEXT("延时")},
+    {"BHSZ_GFHTZDZ", GL_TEXT("过负荷跳闸定值")},
+    {"BHSZ_GFHTZYS", GL_TEXT("延时")},
+    {"BHSZ_CHZYS", GL_TEXT("重合闸延时")},
+    {"BHSZ_CHZJD", GL_TEXT("重合闸角度")},
+    {"BHSZ_CHZWY", GL_TEXT("重合闸无压")},
+    {"BHSZ_DDYDZ", GL_TEXT("低电压定值")},
+    {"BHSZ_DDYYS", GL_TEXT("延时")},
+    {"BHSZ_LXDYDZ", GL_TEXT("零序电压定值")},
+    {"BHSZ_LXDYYS", GL_TEXT("延时")},
     {"YCUAB", "Uab"},
     {"YCUBC", "Ubc"},
     {"YCUAC", "Uca"},
     {"YCIA", "Ia"},
     {"YCIB", "Ib"},
     {"YCIC", "Ic"},
-    {"YCF", "频率"},
+    {"YCF", GL_TEXT("频率")},
     {"YCP", "P"},
     {"YCQ", "Q"},
-    {"YCCOS", "功率因数"},
+    {"YCCOS", GL_TEXT("功率因数")},
     {"BHSZ_BGUA", "UA"},
     {"BHSZ_BGIA", "IA"},
     {"BHSZ_BGUB", "UB"},
@@ -279,8 +280,8 @@ void AddChoices(TableWriter& w, Plant& p)
 {
     T_BHPARAM& s = p.BhParam;
     w.Choice(1, "CT", {"200A/5A", "300A/5A", "500A/5A", "1000A/5A", "2000A/5A"}, s.CtRatio, 400, 406, 0);
-    w.Choice(5, "加速段", {"前加速", "后加速"}, s.AccelerationMode, 292, 557, 1);
-    w.Choice(5, "反时限曲线", {"标准反时限", "非常反时限", "极端反时限"}, s.InverseTimeCurve, 387, 262, 2);
+    w.Choice(5, GL_TEXT("加速段"), {GL_TEXT("前加速"), GL_TEXT("后加速")}, s.AccelerationMode, 292, 557, 1);
+    w.Choice(5, GL_TEXT("反时限曲线"), {GL_TEXT("标准反时限"), GL_TEXT("非常反时限"), GL_TEXT("极端反时限")}, s.InverseTimeCurve, 387, 262, 2);
 }
 
 }  // namespace
@@ -302,7 +303,7 @@ int BhButtonTargetPage(int id)
 ScreenTables BuildBhTables(Plant& p)
 {
     ScreenTables t;
-    t.Caption = "保护装置";
+    t.Caption = GL_TEXT("保护装置");
     t.Pages.resize(kBhPageCount);
     for (std::size_t i = 0; i < kBhPageCount; ++i) {
         t.Pages[i].Background = kPageHeads[i].Background;

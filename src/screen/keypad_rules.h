@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/text.h"
+
 namespace gl {
 
 enum class KeypadKey {
@@ -15,6 +17,14 @@ enum class KeypadKey {
     Cancel,  // "取消"
     Ok,      // "确定"
 };
+
+// The faces of the named keys, and the keypad's title: alone, or with the
+// name of the field it edits.
+inline constexpr const char* kKeypadClearFace = GL_TEXT("清除");
+inline constexpr const char* kKeypadCancelFace = GL_TEXT("取消");
+inline constexpr const char* kKeypadOkFace = GL_TEXT("确定");
+inline constexpr const char* kKeypadTitle = GL_TEXT("数据输入");
+inline constexpr const char* kKeypadTitleFor = GL_TEXT("数据输入：%1");
 
 struct KeypadState {
     std::string EntryText = "0";   // the number being typed, as displayed

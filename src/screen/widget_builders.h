@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/format_value.h"
+#include "core/text.h"
 #include "screen/widgets.h"
 
 namespace gl {
@@ -24,6 +25,9 @@ inline constexpr const char* kPlateOnPicture = "图形/压板投.bmp";
 inline constexpr const char* kPlateOffPicture = "图形/压板退.bmp";
 inline constexpr const char* kLampOnPicture = "图形/指示灯亮.bmp";
 inline constexpr const char* kLampOffPicture = "图形/指示灯灭.bmp";
+
+// The face every return key carries, whatever its name.
+inline constexpr const char* kReturnFace = GL_TEXT("返回");
 
 inline BUTTONDATA MakeButton(const char* text, int top, int left, int height, int width, int id)
 {

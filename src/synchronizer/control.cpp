@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "desk/actions.h"
+#include "core/text.h"
 
 namespace gl {
 
@@ -13,16 +14,16 @@ namespace gl {
 // limit among its settings ("同期复归时间" is a reset time, read by no rule).
 const char* const kTqAlarmTexts[kTqAlarmTextCount] = {
     " ",         // blank entry
-    "合闸失败",
-    "同期超时",
-    "UG过压",
-    "UG低压",
-    "UG超频",
-    "UG低频",
-    "US过压",
-    "US低压",
-    "US超频",
-    "US低频",
+    GL_TEXT("合闸失败"),
+    GL_TEXT("同期超时"),
+    GL_TEXT("UG过压"),
+    GL_TEXT("UG低压"),
+    GL_TEXT("UG超频"),
+    GL_TEXT("UG低频"),
+    GL_TEXT("US过压"),
+    GL_TEXT("US低压"),
+    GL_TEXT("US超频"),
+    GL_TEXT("US低频"),
 };
 
 namespace {

@@ -7,26 +7,27 @@
 
 #include "screen/screen_rules.h"
 #include "screen/widget_builders.h"
+#include "core/text.h"
 
 namespace gl {
 
 namespace {
 
 const ButtonRow kButtons[kTqButtonCount] = {
-    MakeButtonRow(kTqMainPage, "复归", 421, 492, 28, 100, kTqReset),
-    MakeButtonRow(kTqMainPage, "功能菜单", 417, 627, 32, 172, kTqToMenu, kTqMenuPage),
-    MakeButtonRow(kTqMenuPage, "功能菜单返回", 0, 699, 39, 100, kTqMenuBack, kTqMainPage),
-    MakeButtonRow(kTqMenuPage, "同期参数", 187, 23, 56, 150, kTqToSyncParameters, kTqSyncParameterPage),
-    MakeButtonRow(kTqMenuPage, "均频均压参数", 187, 226, 56, 150, kTqToMatching, kTqMatchingPage),
-    MakeButtonRow(kTqMenuPage, "控制参数", 187, 442, 56, 150, kTqToControl, kTqControlPage),
-    MakeButtonRow(kTqMenuPage, "越限参数", 187, 636, 56, 150, kTqToLimits, kTqLimitsPage),
-    MakeButtonRow(kTqSyncParameterPage, "同期参数返回", 0, 699, 39, 100, kTqSyncParametersBack, kTqMenuPage),
-    MakeButtonRow(kTqSyncParameterPage, "合闸时间", 403, 320, 54, 191, kTqToClosingTime, kTqClosingTimePage),
-    MakeButtonRow(kTqMatchingPage, "均频均压返回", 0, 699, 39, 100, kTqMatchingBack, kTqMenuPage),
-    MakeButtonRow(kTqControlPage, "控制参数返回", 0, 699, 39, 100, kTqControlBack, kTqMenuPage),
-    MakeButtonRow(kTqLimitsPage, "越限参数返回", 0, 699, 39, 100, kTqLimitsBack, kTqMenuPage),
-    MakeButtonRow(kTqClosingTimePage, "合闸时间返回", 0, 699, 39, 100, kTqClosingTimeBack, kTqSyncParameterPage),
-    MakeButtonRow(kTqClosingTimePage, "合闸时间检测", 165, 300, 54, 191, kTqClosingTimeCheck),
+    MakeButtonRow(kTqMainPage, GL_TEXT("复归"), 421, 492, 28, 100, kTqReset),
+    MakeButtonRow(kTqMainPage, GL_TEXT("功能菜单"), 417, 627, 32, 172, kTqToMenu, kTqMenuPage),
+    MakeButtonRow(kTqMenuPage, GL_TEXT("功能菜单返回"), 0, 699, 39, 100, kTqMenuBack, kTqMainPage),
+    MakeButtonRow(kTqMenuPage, GL_TEXT("同期参数"), 187, 23, 56, 150, kTqToSyncParameters, kTqSyncParameterPage),
+    MakeButtonRow(kTqMenuPage, GL_TEXT("均频均压参数"), 187, 226, 56, 150, kTqToMatching, kTqMatchingPage),
+    MakeButtonRow(kTqMenuPage, GL_TEXT("控制参数"), 187, 442, 56, 150, kTqToControl, kTqControlPage),
+    MakeButtonRow(kTqMenuPage, GL_TEXT("越限参数"), 187, 636, 56, 150, kTqToLimits, kTqLimitsPage),
+    MakeButtonRow(kTqSyncParameterPage, GL_TEXT("同期参数返回"), 0, 699, 39, 100, kTqSyncParametersBack, kTqMenuPage),
+    MakeButtonRow(kTqSyncParameterPage, GL_TEXT("合闸时间"), 403, 320, 54, 191, kTqToClosingTime, kTqClosingTimePage),
+    MakeButtonRow(kTqMatchingPage, GL_TEXT("均频均压返回"), 0, 699, 39, 100, kTqMatchingBack, kTqMenuPage),
+    MakeButtonRow(kTqControlPage, GL_TEXT("控制参数返回"), 0, 699, 39, 100, kTqControlBack, kTqMenuPage),
+    MakeButtonRow(kTqLimitsPage, GL_TEXT("越限参数返回"), 0, 699, 39, 100, kTqLimitsBack, kTqMenuPage),
+    MakeButtonRow(kTqClosingTimePage, GL_TEXT("合闸时间返回"), 0, 699, 39, 100, kTqClosingTimeBack, kTqSyncParameterPage),
+    MakeButtonRow(kTqClosingTimePage, GL_TEXT("合闸时间检测"), 165, 300, 54, 191, kTqClosingTimeCheck),
 };
 
 struct PageRow {
@@ -34,13 +35,13 @@ struct PageRow {
     const char* Title;
 };
 constexpr PageRow kPages[kTqPageCount] = {
-    {"图形/同期主界面.bmp", "同期主界面"},
-    {"图形/同期功能菜单.bmp", "功能菜单"},
-    {"图形/同期参数.bmp", "同期参数"},
-    {"图形/同期均频均压参数.bmp", "均频均压参数"},
-    {"图形/同期控制参数.bmp", "控制参数"},
-    {"图形/同期越限参数.bmp", "越限参数"},
-    {"图形/同期合闸时间检测.bmp", "合闸时间检测"},
+    {"图形/同期主界面.bmp", GL_TEXT("同期主界面")},
+    {"图形/同期功能菜单.bmp", GL_TEXT("功能菜单")},
+    {"图形/同期参数.bmp", GL_TEXT("同期参数")},
+    {"图形/同期均频均压参数.bmp", GL_TEXT("均频均压参数")},
+    {"图形/同期控制参数.bmp", GL_TEXT("控制参数")},
+    {"图形/同期越限参数.bmp", GL_TEXT("越限参数")},
+    {"图形/同期合闸时间检测.bmp", GL_TEXT("合闸时间检测")},
 };
 
 // The synchronizer's widgets start out showing their bound values, so a
@@ -79,17 +80,17 @@ void AddMainPageWidgets(GRAPHICGROUP& g, Plant& p)
     AddValue(g, "FS", r.FS, 2, 341, 628, 4, false);
     AddValue(g, "FD", r.FD, 2, 377, 628, 5, false);
 
-    AddChoice(g, "运行状态显示", {"停止", "启动"}, r.Running, 86, 169, 0, false);
-    AddChoice(g, "工作模式显示", {"手动", "半自动", "自动"}, s.WorkMode, 134, 169, 1, false);
-    AddChoice(g, "控制方式显示", {"就地", "远方"}, s.ControlMode, 183, 169, 2, false);
-    AddChoice(g, "同期方式显示", {"时间", "相角"}, s.SyncMethod, 232, 169, 3, false);
-    AddChoice(g, "均频显示", {"停", "启"}, r.FreqMatching, 281, 169, 4, false);
-    AddChoice(g, "均压显示", {"停", "启"}, r.VoltMatching, 330, 169, 5, false);
-    AddChoice(g, "断路器位置显示", {"分", "合"}, r.BreakerClosed, 380, 169, 6, false);
+    AddChoice(g, GL_TEXT("运行状态显示"), {GL_TEXT("停止"), GL_TEXT("启动")}, r.Running, 86, 169, 0, false);
+    AddChoice(g, GL_TEXT("工作模式显示"), {GL_TEXT("手动"), GL_TEXT("半自动"), GL_TEXT("自动")}, s.WorkMode, 134, 169, 1, false);
+    AddChoice(g, GL_TEXT("控制方式显示"), {GL_TEXT("就地"), GL_TEXT("远方")}, s.ControlMode, 183, 169, 2, false);
+    AddChoice(g, GL_TEXT("同期方式显示"), {GL_TEXT("时间"), GL_TEXT("相角")}, s.SyncMethod, 232, 169, 3, false);
+    AddChoice(g, GL_TEXT("均频显示"), {GL_TEXT("停"), GL_TEXT("启")}, r.FreqMatching, 281, 169, 4, false);
+    AddChoice(g, GL_TEXT("均压显示"), {GL_TEXT("停"), GL_TEXT("启")}, r.VoltMatching, 330, 169, 5, false);
+    AddChoice(g, GL_TEXT("断路器位置显示"), {GL_TEXT("分"), GL_TEXT("合")}, r.BreakerClosed, 380, 169, 6, false);
 
     STRINGDATA alarm;
     alarm.FontName = kValueFontName;
-    alarm.Caption = "告警信息";
+    alarm.Caption = GL_TEXT("告警信息");
     alarm.Top = 434;
     alarm.Left = 2;
     alarm.Color = kLiveTextColour;
@@ -108,49 +109,49 @@ void AddMainPageWidgets(GRAPHICGROUP& g, Plant& p)
 void AddSyncParameterWidgets(GRAPHICGROUP& g, Plant& p)
 {
     T_TQPARAM& s = p.TqParam;
-    AddValue(g, "允许频差", s.AllowedFreqDiff, 2, 155, 460, 6, true);
-    AddValue(g, "允许压差", s.AllowedVoltageDiff, 1, 201, 460, 7, true);
-    AddValue(g, "合闸时间", s.ClosingTime, 0, 247, 460, 8, true);
-    AddValue(g, "合闸相角", s.ClosingAngle, 1, 293, 460, 9, true);
-    AddPlate(g, "手动合闸", s.ManualClosePlate, 215, 99, 0);
+    AddValue(g, GL_TEXT("允许频差"), s.AllowedFreqDiff, 2, 155, 460, 6, true);
+    AddValue(g, GL_TEXT("允许压差"), s.AllowedVoltageDiff, 1, 201, 460, 7, true);
+    AddValue(g, GL_TEXT("合闸时间"), s.ClosingTime, 0, 247, 460, 8, true);
+    AddValue(g, GL_TEXT("合闸相角"), s.ClosingAngle, 1, 293, 460, 9, true);
+    AddPlate(g, GL_TEXT("手动合闸"), s.ManualClosePlate, 215, 99, 0);
 }
 
 void AddMatchingParameterWidgets(GRAPHICGROUP& g, Plant& p)
 {
     T_TQPARAM& s = p.TqParam;
-    AddValue(g, "调速周期", s.SpeedPulsePeriod, 1, 155, 422, 10, true);
-    AddValue(g, "调压周期", s.VoltagePulsePeriod, 1, 201, 422, 11, true);
-    AddValue(g, "调速比例因子", s.SpeedPulseFactor, 0, 247, 422, 12, true);
-    AddValue(g, "调压比例因子", s.VoltagePulseFactor, 0, 293, 422, 13, true);
+    AddValue(g, GL_TEXT("调速周期"), s.SpeedPulsePeriod, 1, 155, 422, 10, true);
+    AddValue(g, GL_TEXT("调压周期"), s.VoltagePulsePeriod, 1, 201, 422, 11, true);
+    AddValue(g, GL_TEXT("调速比例因子"), s.SpeedPulseFactor, 0, 247, 422, 12, true);
+    AddValue(g, GL_TEXT("调压比例因子"), s.VoltagePulseFactor, 0, 293, 422, 13, true);
 }
 
 void AddControlParameterWidgets(GRAPHICGROUP& g, Plant& p)
 {
     T_TQPARAM& s = p.TqParam;
-    AddValue(g, "同期复归时间", s.ResetTime, 0, 310, 432, 14, true);
-    AddChoice(g, "工作模式", {"手动", "半自动", "自动"}, s.WorkMode, 152, 441, 7, true);
-    AddChoice(g, "控制方式", {"就地", "远方"}, s.ControlMode, 201, 441, 8, true);
-    AddChoice(g, "同期方式", {"时间", "相角"}, s.SyncMethod, 250, 441, 9, true);
+    AddValue(g, GL_TEXT("同期复归时间"), s.ResetTime, 0, 310, 432, 14, true);
+    AddChoice(g, GL_TEXT("工作模式"), {GL_TEXT("手动"), GL_TEXT("半自动"), GL_TEXT("自动")}, s.WorkMode, 152, 441, 7, true);
+    AddChoice(g, GL_TEXT("控制方式"), {GL_TEXT("就地"), GL_TEXT("远方")}, s.ControlMode, 201, 441, 8, true);
+    AddChoice(g, GL_TEXT("同期方式"), {GL_TEXT("时间"), GL_TEXT("相角")}, s.SyncMethod, 250, 441, 9, true);
 }
 
 void AddLimitParameterWidgets(GRAPHICGROUP& g, Plant& p)
 {
     T_TQPARAM& s = p.TqParam;
-    AddValue(g, "UG过压", s.UgOverVoltage, 1, 117, 398, 15, true);
-    AddValue(g, "UG低压", s.UgUnderVoltage, 1, 158, 398, 16, true);
-    AddValue(g, "US过压", s.UsOverVoltage, 1, 199, 398, 17, true);
-    AddValue(g, "US低压", s.UsUnderVoltage, 1, 240, 398, 18, true);
-    AddValue(g, "UG超频", s.UgOverFrequency, 2, 281, 398, 19, true);
-    AddValue(g, "UG低频", s.UgUnderFrequency, 2, 322, 398, 20, true);
-    AddValue(g, "US超频", s.UsOverFrequency, 2, 363, 398, 21, true);
-    AddValue(g, "US低频", s.UsUnderFrequency, 2, 404, 398, 22, true);
-    AddPlate(g, "自动复归", s.AutoResetPlate, 206, 92, 1);
-    AddPlate(g, "PT断线", s.PtFailurePlate, 273, 92, 2);
+    AddValue(g, GL_TEXT("UG过压"), s.UgOverVoltage, 1, 117, 398, 15, true);
+    AddValue(g, GL_TEXT("UG低压"), s.UgUnderVoltage, 1, 158, 398, 16, true);
+    AddValue(g, GL_TEXT("US过压"), s.UsOverVoltage, 1, 199, 398, 17, true);
+    AddValue(g, GL_TEXT("US低压"), s.UsUnderVoltage, 1, 240, 398, 18, true);
+    AddValue(g, GL_TEXT("UG超频"), s.UgOverFrequency, 2, 281, 398, 19, true);
+    AddValue(g, GL_TEXT("UG低频"), s.UgUnderFrequency, 2, 322, 398, 20, true);
+    AddValue(g, GL_TEXT("US超频"), s.UsOverFrequency, 2, 363, 398, 21, true);
+    AddValue(g, GL_TEXT("US低频"), s.UsUnderFrequency, 2, 404, 398, 22, true);
+    AddPlate(g, GL_TEXT("自动复归"), s.AutoResetPlate, 206, 92, 1);
+    AddPlate(g, GL_TEXT("PT断线"), s.PtFailurePlate, 273, 92, 2);
 }
 
 void AddClosingTimeWidgets(GRAPHICGROUP& g, Plant& p)
 {
-    AddValue(g, "合闸检测时间", p.TqRun.MeasuredClosingTime, 0, 277, 390, 23, false);
+    AddValue(g, GL_TEXT("合闸检测时间"), p.TqRun.MeasuredClosingTime, 0, 277, 390, 23, false);
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ int TqButtonPage(int id)
 ScreenTables BuildTqTables(Plant& p)
 {
     ScreenTables t;
-    t.Caption = "同期装置";
+    t.Caption = GL_TEXT("同期装置");
     t.Pages.resize(kTqPageCount);
     for (std::size_t i = 0; i < kTqPageCount; ++i) {
         t.Pages[i].Background = kPages[i].Background;

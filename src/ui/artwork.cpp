@@ -13,7 +13,9 @@
 #include <limits>
 #include <set>
 
+#include "screen/widget_builders.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -151,22 +153,20 @@ void DrawGlass(QPainter& p)
     p.drawRoundedRect(QRectF(3, 3, kW - 6, kH - 6), 10, 10);
 }
 
-void DrawTitle(QPainter& p, const QString& title, int right)
+void DrawTitle(QPainter& p, const GRAPHICGROUP& page)
 {
-    const QFont f = PixelFont(kCaptionFamily, 22, true);
-    p.setFont(f);
+    const QRect r = TitleRect(page);
+    p.setFont(TitleFont());
     p.setPen(ArtworkPalette::Title());
-    p.drawText(QRect(16, 4, right - 32, kTitleBand - 6), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, PageTitle(page));
     p.setPen(QPen(ArtworkPalette::Frame(), 1));
-    p.drawLine(QPointF(14, kTitleBand), QPointF(right - 10, kTitleBand));
+    p.drawLine(QPointF(14, kTitleBand), QPointF(r.right() + 1 + 16 - 10, kTitleBand));
 }
 
 void DrawFace(QPainter& p, const BUTTONDATA& b)
 {
-    // A click acts only strictly inside the rectangle (Left < x < Left +
-    // Width): the face keeps off the left and top edges, where a touch misses.
     const QRect inside(b.Left + 1, b.Top + 1, b.Width - 1, b.Height - 1);
-    const QRect visible = inside.intersected(QRect(0, 0, kW, kH));
+    const QRect visible = ButtonFaceRect(b);
     if (visible.isEmpty()) return;
     QLinearGradient g(0, visible.top(), 0, visible.bottom());
     g.setColorAt(0.0, ArtworkPalette::FaceTop());
@@ -180,13 +180,7 @@ void DrawFace(QPainter& p, const BUTTONDATA& b)
     // The border's outer side runs along the face's outermost pixels.
     p.drawRoundedRect(QRectF(inside).adjusted(border / 2, border / 2, -border / 2, -border / 2), 6, 6);
     const QString text = ButtonFaceText(b.Text);
-    int px = std::clamp(visible.height() * 6 / 10, 10, 22);
-    QFont f = PixelFont(kCaptionFamily, px, true);
-    while (px > 10 && QFontMetrics(f).horizontalAdvance(text) > visible.width() - 12) {
-        --px;
-        f = PixelFont(kCaptionFamily, px, true);
-    }
-    p.setFont(f);
+    p.setFont(ButtonFaceFont(b));
     p.setPen(ArtworkPalette::FaceText());
     p.drawText(visible, Qt::AlignCenter, text);
     p.restore();
@@ -225,7 +219,12 @@ QImage NewPicture()
 
 QString FieldName(const std::string& label, const std::string& caption)
 {
-    QString s = QString::fromStdString(label.empty() ? caption : label).trimmed();
+    const std::string& name = label.empty() ? caption : label;
+    // A translation is the name as the glass prints it.
+    const QString translated = UiText(name);
+    QString s = QString::fromStdString(name);
+    if (translated != s) return translated.trimmed();
+    s = s.trimmed();
     const QString shown = QStringLiteral("显示");
     if (label.empty() && s.endsWith(shown) && s.size() > shown.size()) s.chop(shown.size());
     return s;
@@ -234,8 +233,53 @@ QString FieldName(const std::string& label, const std::string& caption)
 QString ButtonFaceText(const std::string& name)
 {
     const QString s = QString::fromStdString(name);
-    const QString back = QStringLiteral("返回");
-    return s.endsWith(back) ? back : s;
+    const QString back = QString::fromUtf8(kReturnFace);
+    return UiText(s.endsWith(back) ? back : s);
+}
+
+QString PageTitle(const GRAPHICGROUP& page)
+{
+    if (page.Title.empty()) return QFileInfo(QString::fromStdString(page.Background)).completeBaseName();
+    return UiText(page.Title);
+}
+
+QRect TitleRect(const GRAPHICGROUP& page)
+{
+    // The title keeps clear of a return key in the upper right corner.
+    int right = kW;
+    for (const BUTTONDATA& b : page.Buttons)
+        if (b.Top < kTitleBand && b.Left > kW / 2) right = std::min(right, b.Left);
+    return QRect(16, 4, right - 32, kTitleBand - 6);
+}
+
+QFont TitleFont() { return PixelFont(kCaptionFamily, 22, true); }
+
+QFont ButtonFaceFont(const BUTTONDATA& b)
+{
+    const QRect visible = ButtonFaceRect(b);
+    const QString text = ButtonFaceText(b.Text);
+    int px = std::clamp(visible.height() * 6 / 10, 10, 22);
+    QFont f = PixelFont(kCaptionFamily, px, true);
+    while (px > 10 && QFontMetrics(f).horizontalAdvance(text) > visible.width() - 2 * kFaceTextMargin) {
+        --px;
+        f = PixelFont(kCaptionFamily, px, true);
+    }
+    return f;
+}
+
+QRect ButtonFaceRect(const BUTTONDATA& b)
+{
+    // A click acts only strictly inside the rectangle (Left < x < Left +
+    // Width): the face keeps off the left and top edges, where a touch misses.
+    const QRect inside(b.Left + 1, b.Top + 1, b.Width - 1, b.Height - 1);
+    return inside.intersected(QRect(0, 0, kW, kH));
+}
+
+std::string LanguagePictureName(const std::string& name, UiLanguage language)
+{
+    static const std::string folder = "图形/";
+    if (language != UiLanguage::English || name.rfind(folder, 0) != 0) return name;
+    return folder + "en/" + name.substr(folder.size());
 }
 
 LiveText ValueLiveText(const VALUEDATA& v)
@@ -253,7 +297,7 @@ LiveText ChoiceLiveText(const COMBOBOXDATA& c)
     const QFont f = DeviceFont(c.FontName, c.FontSize);
     const QFontMetrics fm(f);
     int w = fm.horizontalAdvance(QStringLiteral("开"));
-    for (const std::string& item : c.Items) w = std::max(w, fm.horizontalAdvance(QString::fromStdString(item)));
+    for (const std::string& item : c.Items) w = std::max(w, fm.horizontalAdvance(UiText(item)));
     return TextBox(f, c.Top, c.Left, w, c.Clickable);
 }
 
@@ -329,13 +373,7 @@ QImage DrawBackground(const GRAPHICGROUP& page, const PageDecoration& decoration
     QPainter p(&img);
     DrawGlass(p);
 
-    // The title keeps clear of a return key in the upper right corner.
-    int titleRight = kW;
-    for (const BUTTONDATA& b : page.Buttons)
-        if (b.Top < kTitleBand && b.Left > kW / 2) titleRight = std::min(titleRight, b.Left);
-    QString title = QString::fromStdString(page.Title);
-    if (title.isEmpty()) title = QFileInfo(QString::fromStdString(page.Background)).completeBaseName();
-    DrawTitle(p, title, titleRight);
+    DrawTitle(p, page);
 
     const PageLayout L = LayoutPage(page, decoration.KeepOut);
     if (decoration.Draw) {

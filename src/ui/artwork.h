@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "screen/widgets.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -42,6 +43,9 @@ struct ArtworkPalette {
     static QColor FaceText() { return {255, 255, 255}; }
     static QColor Scale() { return {200, 214, 234}; }
 };
+
+// Room a button face keeps free of its text on the left and on the right.
+inline constexpr int kFaceTextMargin = 6;
 
 // Room between a live text's box and the frame the background draws around
 // it, on the left and on the right.
@@ -79,11 +83,29 @@ struct PageDecoration {
     std::vector<QRect> KeepOut;
 };
 
-// The name a field carries on the glass: its label, else its caption without
-// a trailing "显示".
+// The texts below are in the user's language (ui/language.h): the
+// background drawn in English carries the English names, and the screen's
+// labels take the room the English texts need.
+
+// The name a field carries on the glass: its label, else its caption (in
+// Chinese without a trailing "显示").
 QString FieldName(const std::string& label, const std::string& caption);
 // The text a button face carries: its name, "返回" for every return key.
 QString ButtonFaceText(const std::string& name);
+// A page's title, its box (clear of a return key in the upper right corner)
+// and its font.
+QString PageTitle(const GRAPHICGROUP& page);
+QRect TitleRect(const GRAPHICGROUP& page);
+QFont TitleFont();
+// The part of a button's rectangle its face covers, and the font of its
+// text: as large as the face's height allows, smaller until the text fits
+// (never below 10 pixels) within the face's margins.
+QRect ButtonFaceRect(const BUTTONDATA& b);
+QFont ButtonFaceFont(const BUTTONDATA& b);
+
+// The file of a picture name of the tables or the desk ("图形/…") in a
+// language's set: the English pictures are the same names under "图形/en/".
+std::string LanguagePictureName(const std::string& name, UiLanguage language);
 
 // The room of each kind of live text: the screen's labels are clipped to it
 // and the background draws its field box around it.

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "desk/labels.h"
 #include "desk/layout.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -60,10 +62,20 @@ QString Number(double v)
     return QString::number(v, 'g', 4);
 }
 
-// The device names on the cabinets' name plates and screens.
-const char* const kCabinetNames[kDevicePictureCount] = {"微机调速装置", "微机励磁调节器", "微机准同期装置",
-                                                         "微机线路保护装置"};
-const char* const kCabinetScreens[kDevicePictureCount] = {"调速装置", "励磁装置", "同期装置", "保护装置"};
+static_assert(std::size(kCabinetNames) == kDevicePictureCount && std::size(kCabinetScreens) == kDevicePictureCount);
+
+// A text in box: in font, made smaller (down to 60 %) until it fits the
+// box's width.
+void DrawFitted(QPainter& p, const QRectF& box, int flags, const QString& text, QFont font)
+{
+    const double largest = font.pixelSize();
+    for (double px = largest; px > largest * 0.6; --px) {
+        font.setPixelSize(static_cast<int>(px));
+        if (QFontMetricsF(font).horizontalAdvance(text) <= box.width()) break;
+    }
+    p.setFont(font);
+    p.drawText(box, flags, text);
+}
 
 // --- the one-line diagram, drawn in the reference frame -----------------
 
@@ -159,9 +171,8 @@ void DrawScheme(QPainter& p)
     p.drawLine(QPointF(gen.x() + 3, gen.y() + 18), QPointF(motor.x() + 3, motor.y() - 15));
     Machine(p, gen, 18, QStringLiteral("G"));
     Machine(p, motor, 15, QStringLiteral("M"));
-    p.setFont(small);
     p.setPen(DeskPalette::Ink());
-    p.drawText(QRectF(14, 276, 72, 18), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("原动机"));
+    DrawFitted(p, QRectF(6, 276, 88, 18), Qt::AlignHCenter | Qt::AlignTop, UiText(std::string_view(kDiagramPrimeMover)), small);
 
     // Generator breaker to the generator-side bus.
     const QPointF qf1 = EllipseCentre("QF1H");
@@ -224,13 +235,13 @@ void DrawScheme(QPainter& p)
     Breaker(p, "QF4H", "QF4T", QStringLiteral("4QF"), true);
 
     // The two buses.
-    for (const auto& [x, name] : {std::pair{kGenBusX, "A母线"}, std::pair{kSystemBusX, "系统母线"}}) {
+    for (const auto& [x, name] : {std::pair{kGenBusX, kDiagramGeneratorBus}, std::pair{kSystemBusX, kDiagramSystemBus}}) {
         p.setPen(Qt::NoPen);
         p.setBrush(DeskPalette::Bus());
         p.drawRect(QRectF(x - 3, kBusTop, 6, kBusBottom - kBusTop));
         p.setFont(small);
         p.setPen(DeskPalette::Ink());
-        p.drawText(QRectF(x - 50, kBusBottom + 2, 100, 18), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(name));
+        p.drawText(QRectF(x - 50, kBusBottom + 2, 100, 18), Qt::AlignHCenter | Qt::AlignTop, UiText(std::string_view(name)));
     }
 
     // The automatic devices below the scheme, and the keys under them.
@@ -238,7 +249,7 @@ void DrawScheme(QPainter& p)
     p.drawLine(QPointF(10, 345), QPointF(kLayoutReferenceWidth - 10, 345));
     p.setFont(Pixels("楷体", 16, true));
     p.setPen(DeskPalette::Ink());
-    p.drawText(QRectF(14, 350, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("自动装置"));
+    p.drawText(QRectF(14, 350, 300, 22), Qt::AlignLeft | Qt::AlignVCenter, UiText(std::string_view(kDiagramDevices)));
     for (const DeskPicture& d : DevicePictures()) {
         p.setPen(QPen(QColor(150, 160, 146), 1));
         p.setBrush(QColor(214, 222, 210));
@@ -270,9 +281,8 @@ void DrawCabinet(QPainter& p, int device)
     p.setPen(QPen(QColor(90, 70, 30), 1));
     p.setBrush(QColor(236, 214, 150));
     p.drawRoundedRect(plate, 3, 3);
-    p.setFont(Pixels("楷体", 17, true));
     p.setPen(QColor(60, 40, 10));
-    p.drawText(plate, Qt::AlignCenter, QString::fromUtf8(kCabinetNames[device]));
+    DrawFitted(p, plate.adjusted(4, 0, -4, 0), Qt::AlignCenter, UiText(std::string_view(kCabinetNames[device])), Pixels("楷体", 17, true));
     // The touch screen.
     const QRectF screen(28, 40, 150, 90);
     QLinearGradient glass(0, screen.top(), 0, screen.bottom());
@@ -281,9 +291,9 @@ void DrawCabinet(QPainter& p, int device)
     p.setPen(QPen(QColor(40, 44, 50), 4));
     p.setBrush(glass);
     p.drawRoundedRect(screen, 4, 4);
-    p.setFont(Pixels("微软雅黑", 15, true));
     p.setPen(ArtworkPalette::Title());
-    p.drawText(screen.adjusted(4, 6, -4, -50), Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(kCabinetScreens[device]));
+    DrawFitted(p, screen.adjusted(4, 6, -4, -50), Qt::AlignHCenter | Qt::AlignTop, UiText(std::string_view(kCabinetScreens[device])),
+               Pixels("微软雅黑", 15, true));
     p.setPen(QPen(ArtworkPalette::Frame(), 1));
     p.drawLine(QPointF(screen.left() + 10, screen.top() + 30), QPointF(screen.right() - 10, screen.top() + 30));
     for (int row = 0; row < 3; ++row) {

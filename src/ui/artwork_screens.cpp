@@ -3,6 +3,10 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <memory>
+
+#include "sim/factory_settings.h"
+#include "ui/artwork_desk.h"
 
 #include "governor/screen_tables.h"
 #if __has_include("excitation/screen_tables.h")
@@ -122,6 +126,19 @@ std::vector<ArtworkScreen> LaboratoryArtworkScreens(Plant& p)
     std::vector<ArtworkScreen> screens;
     for (const DeviceArtwork& d : devices) screens.push_back({d.Build(p), d.Decoration});
     return screens;
+}
+
+std::vector<ArtworkFile> DrawLaboratoryArtwork(UiLanguage language)
+{
+    const UiLanguage before = CurrentUiLanguage();
+    SetUiLanguage(language);
+    auto plant = std::make_unique<Plant>();
+    ApplyFactorySettings(*plant);
+    std::vector<ArtworkFile> files = DrawScreenArtwork(LaboratoryArtworkScreens(*plant));
+    for (ArtworkFile& f : DrawDeskArtwork()) files.push_back(std::move(f));
+    for (ArtworkFile& f : files) f.Name = LanguagePictureName(f.Name, language);
+    SetUiLanguage(before);
+    return files;
 }
 
 }  // namespace gl

@@ -16,4 +16,11 @@ std::vector<ArtworkScreen> LaboratoryArtworkScreens(Plant& p);
 // The scale under the governor's speed needle, in the needle's own geometry.
 NeedleScale GovernorSpeedScale();
 
+// Every picture of the laboratory in one language: the device screens'
+// (DrawScreenArtwork of LaboratoryArtworkScreens) and the desk's, named for
+// that language's set (LanguagePictureName). The English set needs the
+// English translation installed in the application; the user's language is
+// the same afterwards as before.
+std::vector<ArtworkFile> DrawLaboratoryArtwork(UiLanguage language);
+
 }  // namespace gl

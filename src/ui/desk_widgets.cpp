@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <algorithm>
 
+#include "ui/language.h"
+
 namespace gl {
 
 EllipseControl::EllipseControl(QWidget* parent) : QWidget(parent)
@@ -43,7 +45,7 @@ void EllipseControl::paintEvent(QPaintEvent*)
 
 void EllipseControl::SetMark(const QString& mark)
 {
-    mark_ = mark;
+    mark_ = UiText(mark);
     update();
 }
 

@@ -20,7 +20,8 @@ public:
 
     void SetColour(const QColor& c);
     QColor Colour() const { return colour_; }
-    // A letter in the middle (the fault controls carry one).
+    // A letter in the middle (the fault controls carry one), in the user's
+    // language.
     void SetMark(const QString& mark);
 
     std::function<void()> MouseDown;

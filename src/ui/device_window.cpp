@@ -1,10 +1,14 @@
 #include "ui/device_window.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPalette>
+
+#include "ui/artwork.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -12,7 +16,7 @@ DeviceWindow::DeviceWindow(ScreenTables tables, ScreenHooks hooks, QString dataR
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QString::fromStdString(tables.Caption));
+    setWindowTitle(UiText(tables.Caption));
     setFixedSize(kClientWidth, kClientHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 220, 192));
@@ -50,6 +54,20 @@ ScreenHooks DeviceHooks(Plant& p, Device d)
 QString DefaultDataRoot()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString PictureFile(const QString& root, const std::string& name)
+{
+    QString n = QString::fromStdString(LanguagePictureName(name, CurrentUiLanguage()));
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QLatin1Char('/')) && QFileInfo::exists(n)) return n;
+    while (n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
+    QString from = root;
+    if (CurrentUiLanguage() == UiLanguage::English) {
+        const QDir english(root + QStringLiteral("/图形/en"));
+        if (english.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) from = DefaultDataRoot();
+    }
+    return QDir(from).filePath(n);
 }
 
 QString PictureRoot(const QString& dataRoot)

@@ -5,6 +5,7 @@
 // tables stay as they are).
 
 #include <QWidget>
+#include <string>
 
 #include "sim/screen_actions.h"
 #include "ui/screen_engine.h"
@@ -39,6 +40,13 @@ ScreenHooks DeviceHooks(Plant& p, Device d);
 // The folder holding the installation's data ("图形/", "数据库/" ...): the
 // executable's folder.
 QString DefaultDataRoot();
+
+// The file of a picture name ("图形/…", relative to the data root) for the
+// user's language, from root (PictureRoot's answer). In English the
+// pictures are the English set "图形/en/…": root's own when root holds one,
+// else the program's own, so a lab's Chinese pictures never show in an
+// English laboratory. The screens and the desk load every picture by it.
+QString PictureFile(const QString& root, const std::string& name);
 
 // Where the device screens' and the desk's pictures come from: the data
 // root's "图形/" when it holds pictures, else the program's own folder, where

@@ -1,6 +1,7 @@
 #include "ui/keypad_dialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/fonts.h"
+#include "ui/language.h"
 
 namespace gl {
 
@@ -34,12 +36,20 @@ constexpr KeyPlace kKeys[] = {
     {KeypadKey::Sign, "SpeedButton10", "+/-", 8, 168, 50, 40},
     {KeypadKey::Digit0, "SpeedButton11", "0", 57, 168, 50, 40},
     {KeypadKey::Point, "SpeedButton12", ".", 106, 168, 50, 40},
-    {KeypadKey::Clear, "SpeedButton13", "清除", 155, 48, 50, 81},
-    {KeypadKey::Cancel, "SpeedButton14", "取消", 155, 128, 50, 40},
-    {KeypadKey::Ok, "SpeedButton15", "确定", 155, 168, 50, 40},
+    {KeypadKey::Clear, "SpeedButton13", kKeypadClearFace, 155, 48, 50, 81},
+    {KeypadKey::Cancel, "SpeedButton14", kKeypadCancelFace, 155, 128, 50, 40},
+    {KeypadKey::Ok, "SpeedButton15", kKeypadOkFace, 155, 168, 50, 40},
 };
 
 }  // namespace
+
+QFont KeyFont(const QFont& font, const QString& face, int keyWidth)
+{
+    QFont f = font;
+    for (int px = font.pixelSize(); px > 10 && QFontMetrics(f).horizontalAdvance(face) > keyWidth - kKeyTextMargin; --px)
+        f.setPixelSize(px - 1);
+    return f;
+}
 
 TInputForm::TInputForm(QWidget* owner, int labelTop, int labelLeft)
     : QDialog(owner ? owner->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,7 +57,7 @@ TInputForm::TInputForm(QWidget* owner, int labelTop, int labelLeft)
       labelTop_(labelTop),
       labelLeft_(labelLeft)
 {
-    setWindowTitle(QStringLiteral("数据输入"));
+    setWindowTitle(UiText(std::string_view(kKeypadTitle)));
     setObjectName(QStringLiteral("InputForm"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
@@ -78,10 +88,11 @@ TInputForm::TInputForm(QWidget* owner, int labelTop, int labelLeft)
     display_->setText(QString::fromStdString(state_.EntryText));
 
     for (const KeyPlace& k : kKeys) {
-        auto* b = new QPushButton(QString::fromUtf8(k.Caption), this);
+        const QString face = UiText(std::string_view(k.Caption));
+        auto* b = new QPushButton(face, this);
         b->setObjectName(QString::fromLatin1(k.Name));
         b->setGeometry(k.Left, k.Top, k.Width, k.Height);
-        b->setFont(font);
+        b->setFont(KeyFont(font, face, k.Width));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         const KeypadKey key = k.Key;
@@ -129,7 +140,8 @@ QPoint TInputForm::Placement(QPoint owner, const QRect& field, const QSize& pad,
 void TInputForm::EditFor(const QString& fieldName, const QRect& fieldOnScreen)
 {
     const QString name = fieldName.trimmed();
-    setWindowTitle(name.isEmpty() ? QStringLiteral("数据输入") : QStringLiteral("数据输入：") + name);
+    setWindowTitle(name.isEmpty() ? UiText(std::string_view(kKeypadTitle))
+                                  : UiText(FillText(kKeypadTitleFor, {name.toUtf8().toStdString()})));
     move(Placement(ownerOrigin_, fieldOnScreen, FrameSize(), Available()));
 }
 

@@ -5,6 +5,7 @@
 // ("确定") and Escape ("取消").
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,6 +18,12 @@ class QLineEdit;
 class QPushButton;
 
 namespace gl {
+
+// Room a key's face keeps free of its text, left and right together.
+inline constexpr int kKeyTextMargin = 8;
+// The font of a key's face: font, made smaller (not below 10 pixels) until
+// face fits the key's width.
+QFont KeyFont(const QFont& font, const QString& face, int keyWidth);
 
 class TInputForm : public QDialog {
     Q_OBJECT

@@ -7,9 +7,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 #include "ui/artwork.h"
+#include "ui/device_window.h"
+#include "ui/language.h"
 #include "ui/fonts.h"
 #include "ui/keypad_dialog.h"
 #include "screen/screen_rules.h"
@@ -82,11 +85,7 @@ GRAPHICGROUP* DeviceScreen::Page(int page)
 
 QString DeviceScreen::PicturePath(const std::string& name) const
 {
-    QString n = QString::fromStdString(name);
-    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (n.startsWith(QLatin1Char('/')) && QFileInfo::exists(n)) return n;
-    while (n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
-    return QDir(dataRoot_).filePath(n);
+    return PictureFile(dataRoot_, name);
 }
 
 QPixmap DeviceScreen::Picture(const std::string& name)
@@ -126,7 +125,9 @@ QLabel* DeviceScreen::MakeLabel(const std::string& font, int size, const RGB& co
 
 void DeviceScreen::SetText(QLabel* label, const std::string& text)
 {
-    const QString t = QString::fromStdString(text);
+    // Choices and text lines in the user's language; numbers as they are.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const QString t = plain ? QString::fromStdString(text) : UiText(text);
     const int room = static_cast<ScreenLabel*>(label)->FieldWidth;
     if (room <= 0) {
         label->setText(t);
@@ -187,7 +188,7 @@ void DeviceScreen::BuildPage(int page)
         auto* l = new ScreenLabel(this);
         l->setScaledContents(true);
         l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setToolTip(QString::fromStdString(d.Caption));
+        l->setToolTip(UiText(d.Caption));
         l->setGeometry(d.Left, d.Top, d.Width, d.Height);
         SetPicture(l, d, d.Bound && *d.Bound);
         if (d.Bound) d.Shown = *d.Bound;
