@@ -484,19 +484,19 @@
     </message>
     <message>
         <source>记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）</source>
-        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server's pg_hba.conf)</translation>
+        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server&apos;s pg_hba.conf)</translation>
     </message>
     <message>
         <source>记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）（%4）</source>
-        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server's pg_hba.conf) (%4)</translation>
+        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server&apos;s pg_hba.conf) (%4)</translation>
     </message>
     <message>
         <source>记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）；%5</source>
-        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server's pg_hba.conf); %5</translation>
+        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server&apos;s pg_hba.conf); %5</translation>
     </message>
     <message>
         <source>记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）（%4）；%5</source>
-        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server's pg_hba.conf) (%4); %5</translation>
+        <translation>The records server %1 does not let this computer connect to the database “%3” as the role “%2” (the server&apos;s pg_hba.conf) (%4); %5</translation>
     </message>
     <message>
         <source>与记录服务器 %1 的加密连接（SSL）未能建立</source>

@@ -104,7 +104,8 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
         result = Opened(c, file);
         if (result.Ok) {
             QSqlQuery query(c.Db());
-            if (!query.exec(QString::fromUtf8(kCreateTable))) result = Failed(FillText(GL_TEXT("无法建立账号表：%1"), {Text(query.lastError())}));
+            if (!query.exec(QString::fromUtf8(kCreateTable)))
+                result = Failed(FillText(GL_TEXT("无法建立账号表：%1"), {Text(query.lastError())}));
         }
     }
     if (!result.Ok) {

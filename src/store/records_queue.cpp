@@ -278,7 +278,8 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
             remove.finish();
             // Should this fail, the records stay and go again: the server
             // keeps one row per key.
-            if (StoreResult done = t.Commit(); !done.Ok) return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
+            if (StoreResult done = t.Commit(); !done.Ok)
+                return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
             result.Sent += static_cast<int64_t>(records.size());
             continue;
         }
@@ -299,12 +300,14 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
         QSqlQuery remove(db);
         if (!move.exec() ||
             !remove.prepare("DELETE FROM " + Id(kRecordsQueueTable) + " WHERE " + Id(kDataRecordKeyColumn) + " = ?"))
-            return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(move.lastError().isValid() ? move : remove)}));
+            return finish(FillText(GL_TEXT("无法更新 %1：%2"),
+                                   {Text(file_), store::ErrorText(move.lastError().isValid() ? move : remove)}));
         remove.addBindValue(last);
         if (!remove.exec()) return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(remove)}));
         move.finish();
         remove.finish();
-        if (StoreResult done = t.Commit(); !done.Ok) return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
+        if (StoreResult done = t.Commit(); !done.Ok)
+            return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
         ++result.Refused;
         result.RefusedKeys.push_back(records.front().Meta.Key);
         result.RefusedWhy = sent.Message;

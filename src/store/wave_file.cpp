@@ -223,7 +223,8 @@ private:
             long v = 0;
             if (!TakeField(line, field)) return bad(FillText(GL_TEXT("缺少第 %1 通道的数据"), {std::to_string(c + 1)}));
             if (!ParseInt(field, v)) return bad(FillText(GL_TEXT("“%1”不是整数"), {CutText(field)}));
-            if (v < -32768 || v > 32767) return bad(FillText(GL_TEXT("%1 超出 16 位整数的范围（-32768～32767）"), {std::to_string(v)}));
+            if (v < -32768 || v > 32767)
+                return bad(FillText(GL_TEXT("%1 超出 16 位整数的范围（-32768～32767）"), {std::to_string(v)}));
             parsed_->Samples[c][n] = static_cast<int16_t>(v);
         }
         // Whatever follows the ninth sample's comma is not read.
