@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "store/connection.h"
+#include "store/store_result.h"
 
 namespace gl {
 
@@ -39,15 +40,15 @@ store::ConnectionOptions Options(bool readOnly) { return {.ReadOnly = readOnly, 
 
 AccountDbResult Opened(store::Connection& c, const std::filesystem::path& file)
 {
-    if (!c.DriverAvailable()) return Failed("数据库驱动 QSQLITE 不可用");
-    if (!c.IsOpen()) return Failed("无法打开账号数据库 " + file.string() + "：" + Text(c.Db().lastError()));
+    if (!c.DriverAvailable()) return Failed(GL_TEXT("数据库驱动 QSQLITE 不可用"));
+    if (!c.IsOpen()) return Failed(FillText(GL_TEXT("无法打开账号数据库 %1：%2"), {file.string(), Text(c.Db().lastError())}));
     return StoreResult::Done();
 }
 
 AccountDbResult RequireFile(const std::filesystem::path& file)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return Failed("账号数据库不存在：" + file.string());
+    if (!std::filesystem::is_regular_file(file, ec)) return Failed(FillText(GL_TEXT("账号数据库不存在：%1"), {file.string()}));
     return StoreResult::Done();
 }
 
@@ -62,10 +63,10 @@ AccountDbResult RequireColumns(store::Connection& c)
         store::MissingColumns(c.Db(), QStringLiteral("账号密码"),
                               {QStringLiteral("账号"), QStringLiteral("密码"), QStringLiteral("学校"), QStringLiteral("权限")},
                               missing);
-    if (!asked.Ok) return Failed("无法读取账号表：" + asked.Message);
-    if (missing.size() == 4) return Failed("账号数据库中没有账号表“账号密码”（或它没有账号、密码、学校、权限列）");
+    if (!asked.Ok) return Failed(FillText(GL_TEXT("无法读取账号表：%1"), {asked.Message}));
+    if (missing.size() == 4) return Failed(GL_TEXT("账号数据库中没有账号表“账号密码”（或它没有账号、密码、学校、权限列）"));
     if (!missing.isEmpty())
-        return Failed("账号表“账号密码”缺少列：" + missing.join(QStringLiteral("、")).toStdString());
+        return Failed(FillText(GL_TEXT("账号表“账号密码”缺少列：%1"), {missing.join(QStringLiteral("、")).toStdString()}));
     return StoreResult::Done();
 }
 
@@ -93,8 +94,8 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
     // an empty SQLite database, and the mode set here is the one it keeps.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) return Failed("文件已存在，不会覆盖：" + file.string());
-        return Failed("无法创建 " + file.string() + "：" + std::strerror(errno));
+        if (errno == EEXIST) return Failed(FillText(GL_TEXT("文件已存在，不会覆盖：%1"), {file.string()}));
+        return Failed(FillText(GL_TEXT("无法创建 %1：%2"), {file.string(), std::strerror(errno)}));
     }
     ::close(fd);
     AccountDbResult result;
@@ -103,7 +104,8 @@ AccountDbResult CreateAccountDatabase(const std::filesystem::path& file)
         result = Opened(c, file);
         if (result.Ok) {
             QSqlQuery query(c.Db());
-            if (!query.exec(QString::fromUtf8(kCreateTable))) result = Failed("无法建立账号表：" + Text(query.lastError()));
+            if (!query.exec(QString::fromUtf8(kCreateTable)))
+                result = Failed(FillText(GL_TEXT("无法建立账号表：%1"), {Text(query.lastError())}));
         }
     }
     if (!result.Ok) {
@@ -123,23 +125,22 @@ AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T
     QSqlQuery query(c.Db());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT \"账号\", \"密码\", \"学校\", \"权限\" FROM \"账号密码\" ORDER BY rowid")))
-        return Failed("无法读取账号表：" + Text(query.lastError()));
+        return Failed(FillText(GL_TEXT("无法读取账号表：%1"), {Text(query.lastError())}));
     std::vector<T_LOGINUSER> read;
     std::vector<std::string> left;
     for (long long line = 1; query.next(); ++line) {
         T_LOGINUSER user;
         user.Account = query.value(0).toString().toStdString();
-        const std::string where = "第 " + std::to_string(line) + " 行";
         // A nameless row would be the account "" (with the password "" when
         // the row is all NULL), which anybody could log in as.
         if (user.Account.empty()) {
-            left.push_back(where + "：账号为空，已跳过");
+            left.push_back(FillText(GL_TEXT("第 %1 行：账号为空，已跳过"), {std::to_string(line)}));
             continue;
         }
         const std::optional<int> rights = Rights(query.value(3));
         if (!rights) {
-            left.push_back(where + "（账号“" + user.Account + "”）：权限 " + query.value(3).toString().toStdString() +
-                           " 超出 32 位整数范围，已跳过");
+            left.push_back(FillText(GL_TEXT("第 %1 行（账号“%2”）：权限 %3 超出 32 位整数范围，已跳过"),
+                                    {std::to_string(line), user.Account, query.value(3).toString().toStdString()}));
             continue;
         }
         user.Password = query.value(1).toString().toStdString();
@@ -147,7 +148,7 @@ AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T
         user.Rights = *rights;
         read.push_back(std::move(user));
     }
-    if (query.lastError().isValid()) return Failed("无法读取账号表：" + Text(query.lastError()));
+    if (query.lastError().isValid()) return Failed(FillText(GL_TEXT("无法读取账号表：%1"), {Text(query.lastError())}));
     rows = std::move(read);
     if (skipped) *skipped = std::move(left);
     return StoreResult::Done();
@@ -155,7 +156,7 @@ AccountDbResult ReadAccountRows(const std::filesystem::path& file, std::vector<T
 
 AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUSER& user)
 {
-    if (user.Account.empty()) return Failed("账号名为空");
+    if (user.Account.empty()) return Failed(GL_TEXT("账号名为空"));
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
     store::Connection c(file, Options(false));
     if (auto opened = Opened(c, file); !opened.Ok) return opened;
@@ -166,7 +167,7 @@ AccountDbResult AddAccountRow(const std::filesystem::path& file, const T_LOGINUS
     query.addBindValue(QString::fromStdString(user.Password));
     query.addBindValue(QString::fromStdString(user.School));
     query.addBindValue(user.Rights);
-    if (!query.exec()) return Failed("无法写入账号表：" + Text(query.lastError()));
+    if (!query.exec()) return Failed(FillText(GL_TEXT("无法写入账号表：%1"), {Text(query.lastError())}));
     return StoreResult::Done();
 }
 
@@ -174,7 +175,7 @@ AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std:
                                    const std::string& storedPassword, int& changed)
 {
     changed = 0;
-    if (account.empty()) return Failed("账号名为空");
+    if (account.empty()) return Failed(GL_TEXT("账号名为空"));
     if (auto missing = RequireFile(file); !missing.Ok) return missing;
     store::Connection c(file, Options(false));
     if (auto opened = Opened(c, file); !opened.Ok) return opened;
@@ -185,7 +186,7 @@ AccountDbResult SetAccountPassword(const std::filesystem::path& file, const std:
     query.prepare(QStringLiteral("UPDATE \"账号密码\" SET \"密码\" = ? WHERE \"账号\" = ? COLLATE BINARY"));
     query.addBindValue(QString::fromStdString(storedPassword));
     query.addBindValue(QString::fromStdString(account));
-    if (!query.exec()) return Failed("无法修改账号表：" + Text(query.lastError()));
+    if (!query.exec()) return Failed(FillText(GL_TEXT("无法修改账号表：%1"), {Text(query.lastError())}));
     changed = query.numRowsAffected();
     return StoreResult::Done();
 }

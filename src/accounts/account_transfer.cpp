@@ -1,5 +1,7 @@
 #include "accounts/account_transfer.h"
 
+#include "store/store_result.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,23 +76,23 @@ TransferResult Fail(TransferError error, const std::string& text)
 TransferResult ParseUrl(const std::string& text, ParsedUrl& out)
 {
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url) return Fail(TransferError::Failed, "数据传输失败：内存不足");
+    if (!url) return Fail(TransferError::Failed, GL_TEXT("数据传输失败：内存不足"));
     if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-        return Fail(TransferError::BadSource, "账号数据源地址无效：" + text);
+        return Fail(TransferError::BadSource, FillText(GL_TEXT("账号数据源地址无效：%1"), {text}));
     out.Scheme = CurlText(url.get(), CURLUPART_SCHEME);
     if (out.Scheme != "ftp" && out.Scheme != "ftps" && out.Scheme != "sftp" && out.Scheme != "file")
-        return Fail(TransferError::BadSource, "账号数据源只支持 ftp、ftps、sftp 和 file 地址：" + text);
+        return Fail(TransferError::BadSource, FillText(GL_TEXT("账号数据源只支持 ftp、ftps、sftp 和 file 地址：%1"), {text}));
     // A password written into the address would sit in the settings in the
     // clear; it belongs in the credentials file.
     if (!CurlText(url.get(), CURLUPART_PASSWORD).empty())
-        return Fail(TransferError::BadSource, "账号数据源地址中不得包含密码，请使用凭据文件");
+        return Fail(TransferError::BadSource, GL_TEXT("账号数据源地址中不得包含密码，请使用凭据文件"));
     const std::string path = CurlText(url.get(), CURLUPART_PATH);
     if (path.empty() || path.back() == '/')
-        return Fail(TransferError::BadSource, "账号数据源地址没有指明文件：" + text);
+        return Fail(TransferError::BadSource, FillText(GL_TEXT("账号数据源地址没有指明文件：%1"), {text}));
     // Control characters would end an FTP command line early.
     for (char c : Unescape(path))
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return Fail(TransferError::BadSource, "账号数据源地址含有控制字符");
+            return Fail(TransferError::BadSource, GL_TEXT("账号数据源地址含有控制字符"));
     const std::size_t slash = text.rfind('/');
     out.Directory = text.substr(0, slash + 1);
     out.Name = text.substr(slash + 1);
@@ -278,7 +280,7 @@ std::string Seconds(long ms)
 std::string Bytes(std::int64_t n)
 {
     if (n > 0 && n % (std::int64_t{1} << 20) == 0) return std::to_string(n >> 20) + " MB";
-    return std::to_string(n) + " 字节";
+    return FillText(GL_TEXT("%1 字节"), {std::to_string(n)});
 }
 
 // Everything known about one finished transfer, for its message.
@@ -303,17 +305,21 @@ std::string Cause(const Attempt& a)
     long reply = 0;
     curl_easy_getinfo(a.Handle, CURLINFO_RESPONSE_CODE, &reply);
     const Conversation& talk = a.Talk;
-    std::string server;
+    std::string answer;   // the server's last reply, with its code
     if (!talk.LastReply.empty()) {
-        server = talk.LastReply;
-        if (reply > 0 && !server.starts_with(std::to_string(reply))) server = std::to_string(reply) + " " + server;
-        server = (talk.LastCommand.empty() ? "服务器的回应：" : "服务器对 " + talk.LastCommand + " 的回应：") + server;
+        answer = talk.LastReply;
+        if (reply > 0 && !answer.starts_with(std::to_string(reply))) answer = std::to_string(reply) + " " + answer;
     }
-    if (reply >= 400 && !server.empty()) return server;
+    const bool byCommand = !talk.LastCommand.empty();
+    if (reply >= 400 && !answer.empty())
+        return byCommand ? FillText(GL_TEXT("服务器对 %1 的回应：%2"), {talk.LastCommand, answer})
+                         : FillText(GL_TEXT("服务器的回应：%1"), {answer});
     const bool recovered = talk.RepliesAtError >= 0 && talk.Replies > talk.RepliesAtError;
-    std::string library = a.ErrorBuffer[0] != '\0' && !recovered ? Printable(a.ErrorBuffer) : curl_easy_strerror(a.Code);
-    if (!server.empty()) library += "（" + server + "）";
-    return library;
+    const std::string library =
+        a.ErrorBuffer[0] != '\0' && !recovered ? Printable(a.ErrorBuffer) : curl_easy_strerror(a.Code);
+    if (answer.empty()) return library;
+    return byCommand ? FillText(GL_TEXT("%1（服务器对 %2 的回应：%3）"), {library, talk.LastCommand, answer})
+                     : FillText(GL_TEXT("%1（服务器的回应：%2）"), {library, answer});
 }
 
 TransferResult Outcome(const Attempt& a)
@@ -322,13 +328,15 @@ TransferResult Outcome(const Attempt& a)
     if (code == CURLE_OK) return {};
     if (code == CURLE_FILESIZE_EXCEEDED || (a.Written && a.Written->TooLarge))
         return Fail(TransferError::TooLarge,
-                    "账号数据文件过大，已中止：超过 " + Bytes(a.Limits.MaxBytes) + " 的上限（gensetlab.ini [accounts] max_size）");
+                    FillText(GL_TEXT("账号数据文件过大，已中止：超过 %1 的上限（gensetlab.ini [accounts] max_size）"),
+                             {Bytes(a.Limits.MaxBytes)}));
     if (code == CURLE_WRITE_ERROR && a.Written && a.Written->Errno != 0)
         return Fail(TransferError::LocalFile,
-                    "本地文件读写失败：无法写入 " + a.Local.string() + "（" + std::strerror(a.Written->Errno) + "）");
+                    FillText(GL_TEXT("本地文件读写失败：无法写入 %1（%2）"),
+                             {a.Local.string(), std::strerror(a.Written->Errno)}));
     if ((code == CURLE_READ_ERROR || code == CURLE_ABORTED_BY_CALLBACK) && a.Read && a.Read->Errno != 0)
         return Fail(TransferError::LocalFile,
-                    "本地文件读写失败：无法读取 " + a.Local.string() + "（" + std::strerror(a.Read->Errno) + "）");
+                    FillText(GL_TEXT("本地文件读写失败：无法读取 %1（%2）"), {a.Local.string(), std::strerror(a.Read->Errno)}));
     if (code == CURLE_OPERATION_TIMEDOUT) {
         // The connection has its own, shorter bound; past it, the transfer
         // itself was too slow: over the time limit, or stalled.
@@ -337,47 +345,51 @@ TransferResult Outcome(const Attempt& a)
         curl_easy_getinfo(a.Handle, CURLINFO_TOTAL_TIME_T, &totalUs);
         const bool overall = totalUs / 1000 >= a.Limits.TimeoutMs - 50;
         if (overall)
-            return Fail(TransferError::TooSlow, "数据传输过慢，已中止：" + Seconds(a.Limits.TimeoutMs) +
-                                                    " 秒内未完成（gensetlab.ini [accounts] transfer_timeout）");
+            return Fail(TransferError::TooSlow,
+                        FillText(GL_TEXT("数据传输过慢，已中止：%1 秒内未完成（gensetlab.ini [accounts] transfer_timeout）"),
+                                 {Seconds(a.Limits.TimeoutMs)}));
         if (startedUs > 0)
-            return Fail(TransferError::TooSlow, "数据传输过慢，已中止：30 秒内几乎没有收到数据");
+            return Fail(TransferError::TooSlow, GL_TEXT("数据传输过慢，已中止：30 秒内几乎没有收到数据"));
         // Servers answer a wrong password late on purpose (pyftpdlib after
         // 3 s, PAM and vsftpd after 3 s together); one that has the password
         // and has not let us in when the connection's time is up has, in all
         // likelihood, refused it.
         if (a.Talk.LastCommand == "PASS")
             return Fail(TransferError::LoginDenied,
-                        "服务器拒绝登录，请检查 FTP 账号和凭据文件：服务器没有及时接受登录（" + Cause(a) + "）");
+                        FillText(GL_TEXT("服务器拒绝登录，请检查 FTP 账号和凭据文件：服务器没有及时接受登录（%1）"), {Cause(a)}));
     }
     if (a.Url.Scheme == "file" && !a.Upload &&
         (code == CURLE_FILE_COULDNT_READ_FILE || code == CURLE_REMOTE_FILE_NOT_FOUND)) {
         // The source is a file on this machine: its own error says why.
         struct stat info {};
         const int error = ::stat(a.Url.DecodedPath.c_str(), &info) != 0 ? errno : EACCES;
-        const std::string why = std::string("（") + std::strerror(error) + "）";
-        if (error == ENOENT) return Fail(TransferError::RemoteMissing, "账号数据文件不存在：" + a.Url.DecodedPath + why);
-        return Fail(TransferError::Failed, "无法读取账号数据文件 " + a.Url.DecodedPath + why);
+        if (error == ENOENT)
+            return Fail(TransferError::RemoteMissing,
+                        FillText(GL_TEXT("账号数据文件不存在：%1（%2）"), {a.Url.DecodedPath, std::strerror(error)}));
+        return Fail(TransferError::Failed,
+                    FillText(GL_TEXT("无法读取账号数据文件 %1（%2）"), {a.Url.DecodedPath, std::strerror(error)}));
     }
 
     TransferError error = TransferError::Failed;
-    std::string text = "数据传输失败";
+    // The reason: each with the cause as %1.
+    const char* text = GL_TEXT("数据传输失败：%1");
     switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
         error = TransferError::BadSource;
-        text = "账号数据源地址无效";
+        text = GL_TEXT("账号数据源地址无效：%1");
         break;
     case CURLE_USE_SSL_FAILED:
         error = TransferError::ConnectFailed;
-        text = "服务器连接失败：服务器不提供 TLS 加密（gensetlab.ini [accounts] tls = required）";
+        text = GL_TEXT("服务器连接失败：服务器不提供 TLS 加密（gensetlab.ini [accounts] tls = required）：%1");
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
         error = TransferError::ConnectFailed;
-        text = "服务器连接失败：服务器证书未通过验证（gensetlab.ini [accounts] ca_file）";
+        text = GL_TEXT("服务器连接失败：服务器证书未通过验证（gensetlab.ini [accounts] ca_file）：%1");
         break;
     case CURLE_SSL_CACERT_BADFILE:
         error = TransferError::BadSource;
-        text = "无法读取证书颁发机构文件（gensetlab.ini [accounts] ca_file）";
+        text = GL_TEXT("无法读取证书颁发机构文件（gensetlab.ini [accounts] ca_file）：%1");
         break;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
@@ -385,33 +397,33 @@ TransferResult Outcome(const Attempt& a)
     case CURLE_FTP_WEIRD_SERVER_REPLY:
     case CURLE_SSL_CONNECT_ERROR:
         error = TransferError::ConnectFailed;
-        text = "服务器连接失败";
+        text = GL_TEXT("服务器连接失败：%1");
         break;
     case CURLE_LOGIN_DENIED:
         error = TransferError::LoginDenied;
-        text = "服务器拒绝登录，请检查 FTP 账号和凭据文件";
+        text = GL_TEXT("服务器拒绝登录，请检查 FTP 账号和凭据文件：%1");
         break;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_FILE_COULDNT_READ_FILE:
     case CURLE_REMOTE_ACCESS_DENIED:
         if (!a.Upload) {
             error = TransferError::RemoteMissing;
-            text = "服务器上没有账号数据文件";
+            text = GL_TEXT("服务器上没有账号数据文件：%1");
         }
         break;
     case CURLE_ABORTED_BY_CALLBACK:
         error = TransferError::Cancelled;
-        text = "数据传输已取消";
+        text = GL_TEXT("数据传输已取消：%1");
         break;
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
         error = TransferError::LocalFile;
-        text = "本地文件读写失败";
+        text = GL_TEXT("本地文件读写失败：%1");
         break;
     default:
         break;
     }
-    return Fail(error, text + "：" + Cause(a));
+    return Fail(error, FillText(text, {Cause(a)}));
 }
 
 // After a failed upload the half-written temporary name is deleted again if
@@ -491,7 +503,7 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
     sink.Fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (sink.Fd < 0)
         return Fail(TransferError::LocalFile,
-                    "本地文件读写失败：无法写入 " + local.string() + "（" + std::strerror(errno) + "）");
+                    FillText(GL_TEXT("本地文件读写失败：无法写入 %1（%2）"), {local.string(), std::strerror(errno)}));
     struct Closer {
         int& fd;
         ~Closer()
@@ -504,7 +516,7 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
     Conversation talk;
     ProgressState progress{&control, false};
     EasyPtr h = NewTransfer(endpoint.Url, endpoint, control, progress, errorBuffer, talk);
-    if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
+    if (!h) return Fail(TransferError::Failed, GL_TEXT("数据传输失败：内存不足"));
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(h.get());
@@ -516,7 +528,7 @@ TransferResult DownloadFile(const TransferEndpoint& endpoint, const std::filesys
     sink.Fd = -1;
     if (::close(fd) != 0)
         return Fail(TransferError::LocalFile,
-                    "本地文件读写失败：无法写入 " + local.string() + "（" + std::strerror(errno) + "）");
+                    FillText(GL_TEXT("本地文件读写失败：无法写入 %1（%2）"), {local.string(), std::strerror(errno)}));
     return {};
 }
 
@@ -531,7 +543,7 @@ TransferResult SendFile(const TransferEndpoint& endpoint, const ParsedUrl& url, 
 {
     renameRefused = false;
     FilePtr file(std::fopen(local.c_str(), "rb"));
-    if (!file) return Fail(TransferError::LocalFile, "本地文件读写失败：无法读取 " + local.string());
+    if (!file) return Fail(TransferError::LocalFile, FillText(GL_TEXT("本地文件读写失败：无法读取 %1"), {local.string()}));
     Source source{file.get()};
     const std::string target = url.Directory + url.Name + suffix;
 
@@ -539,7 +551,7 @@ TransferResult SendFile(const TransferEndpoint& endpoint, const ParsedUrl& url, 
     Conversation talk;
     ProgressState progress{&control, true};
     EasyPtr h = NewTransfer(target, endpoint, control, progress, errorBuffer, talk);
-    if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
+    if (!h) return Fail(TransferError::Failed, GL_TEXT("数据传输失败：内存不足"));
     curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h.get(), CURLOPT_READFUNCTION, OnRead);
     curl_easy_setopt(h.get(), CURLOPT_READDATA, &source);
@@ -581,7 +593,7 @@ TransferResult FetchBytes(const TransferEndpoint& endpoint, const ParsedUrl& url
     Conversation talk;
     ProgressState progress{&control, false};
     EasyPtr h = NewTransfer(endpoint.Url, endpoint, control, progress, errorBuffer, talk);
-    if (!h) return Fail(TransferError::Failed, "数据传输失败：内存不足");
+    if (!h) return Fail(TransferError::Failed, GL_TEXT("数据传输失败：内存不足"));
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, static_cast<curl_write_callback>(onWrite));
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &memory);
     const CURLcode code = curl_easy_perform(h.get());
@@ -603,10 +615,11 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
     std::error_code ec;
     const auto size = std::filesystem::file_size(local, ec);
     if (ec || ::access(local.c_str(), R_OK) != 0)
-        return Fail(TransferError::LocalFile, "本地文件读写失败：无法读取 " + local.string());
+        return Fail(TransferError::LocalFile, FillText(GL_TEXT("本地文件读写失败：无法读取 %1"), {local.string()}));
     if (endpoint.Limits.MaxBytes > 0 && static_cast<std::int64_t>(size) > endpoint.Limits.MaxBytes)
-        return Fail(TransferError::TooLarge, "账号数据文件过大，未上传：超过 " + Bytes(endpoint.Limits.MaxBytes) +
-                                                 " 的上限（gensetlab.ini [accounts] max_size）");
+        return Fail(TransferError::TooLarge,
+                    FillText(GL_TEXT("账号数据文件过大，未上传：超过 %1 的上限（gensetlab.ini [accounts] max_size）"),
+                             {Bytes(endpoint.Limits.MaxBytes)}));
 
     // ftp(s) and file targets are replaced whole by a rename; sftp has no
     // rename that overwrites everywhere, so it is written in place.
@@ -626,12 +639,13 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         const std::string refusal = sent.Message;
         sent = SendFile(endpoint, url, local, size, std::string(), control, renameRefused);
         if (!sent.Ok()) {
-            sent.Message = "服务器不允许改名替换账号数据文件（" + refusal + "），直接上传也失败：" + sent.Message;
+            sent.Message =
+                FillText(GL_TEXT("服务器不允许改名替换账号数据文件（%1），直接上传也失败：%2"), {refusal, sent.Message});
             return sent;
         }
         std::string back;
         if (TransferResult read = FetchBytes(endpoint, url, control, back); !read.Ok()) {
-            read.Message = "服务器不允许改名替换账号数据文件，已直接上传，但无法读回核对：" + read.Message;
+            read.Message = FillText(GL_TEXT("服务器不允许改名替换账号数据文件，已直接上传，但无法读回核对：%1"), {read.Message});
             return read;
         }
         std::string mine;
@@ -641,10 +655,11 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
             for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) mine.append(buffer, n);
         }
         if (back != mine)
-            return Fail(TransferError::Failed, "服务器不允许改名替换账号数据文件，已直接上传，但读回的内容与上传的不同（" +
-                                                   std::to_string(back.size()) + " / " + std::to_string(mine.size()) +
-                                                   " 字节）；服务器上的文件可能已损坏");
-        sent.Note = "服务器不允许改名替换账号数据文件，已改为直接上传，并已读回核对";
+            return Fail(TransferError::Failed,
+                        FillText(GL_TEXT("服务器不允许改名替换账号数据文件，已直接上传，但读回的内容与上传的不同"
+                                         "（%1 / %2 字节）；服务器上的文件可能已损坏"),
+                                 {std::to_string(back.size()), std::to_string(mine.size())}));
+        sent.Note = GL_TEXT("服务器不允许改名替换账号数据文件，已改为直接上传，并已读回核对");
         return sent;
     }
     if (url.Scheme == "file") {
@@ -662,7 +677,7 @@ TransferResult UploadFile(const TransferEndpoint& endpoint, const std::filesyste
         std::filesystem::rename(part, url.DecodedPath, ec);
         if (ec) {
             std::filesystem::remove(part, ec);
-            return Fail(TransferError::Failed, "数据传输失败：无法替换 " + url.DecodedPath);
+            return Fail(TransferError::Failed, FillText(GL_TEXT("数据传输失败：无法替换 %1"), {url.DecodedPath}));
         }
     }
     return {};

@@ -2,12 +2,19 @@
 
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "accounts/account_db.h"
 #include "accounts/password_hash.h"
+#include "store/store_result.h"
 
 namespace gl {
+
+// Sentences that begin with one of the dialog's texts, written out whole.
+static_assert(std::string_view(kTextReadListFailed) == "读取用户列表失败！");
+static_assert(std::string_view(kTextPasswordChanged) == "修改密码成功！");
+static_assert(std::string_view(kTextPasswordNotChanged) == "修改密码失败！");
 
 namespace {
 
@@ -53,10 +60,10 @@ AccountResult LoadUserList(T_LOGINDATA& login, PrivateTempFile& file)
 {
     if (file.Empty())
         return AccountResult{AccountOutcome::Failed,
-                             std::string(kTextReadListFailed) + "\n没有已下载的账号数据，请重新下载数据"};
+                             GL_TEXT("读取用户列表失败！\n没有已下载的账号数据，请重新下载数据")};
     std::vector<T_LOGINUSER> rows;
     const AccountDbResult read = ReadAccountRows(file.Path(), rows);
-    if (!read.Ok) return AccountResult{AccountOutcome::Failed, std::string(kTextReadListFailed) + "\n" + read.Message};
+    if (!read.Ok) return AccountResult{AccountOutcome::Failed, FillText(GL_TEXT("读取用户列表失败！\n%1"), {read.Message})};
     DeleteLocalAccountFile(file);
     login.Users = std::move(rows);
     login.UserCount = static_cast<int>(login.Users.size());
@@ -150,7 +157,7 @@ PasswordChange ChangeServerPassword(const TransferEndpoint& source, const std::s
     PasswordChange change;
     const std::string hash = HashPassword(newPassword);
     if (hash.empty()) {
-        change.Result = Failed("无法计算密码散列（内存不足）");
+        change.Result = Failed(GL_TEXT("无法计算密码散列（内存不足）"));
         return change;
     }
     // Download, change, upload: a change made meanwhile by another
@@ -180,18 +187,18 @@ PasswordChange ChangeServerPassword(const TransferEndpoint& source, const std::s
         bool confirmed = false;
         if (AccountResult check = Confirmed(source, account, hash, control, confirmed); !check.Ok()) {
             change.Result = check;
-            change.Result.Message = std::string(kTextPasswordNotChanged) + "无法确认服务器上的修改：" + check.Message;
+            change.Result.Message = FillText(GL_TEXT("修改密码失败！无法确认服务器上的修改：%1"), {check.Message});
             return change;
         }
         if (confirmed) {
             change.Result = AccountResult{AccountOutcome::Done, kTextPasswordChanged};
-            if (!note.empty()) change.Result.Message += "\n" + note;
+            if (!note.empty()) change.Result.Message = FillText(GL_TEXT("修改密码成功！\n%1"), {note});
             change.StoredPassword = hash;
             return change;
         }
     }
-    change.Result = Failed(std::string(kTextPasswordNotChanged) + "服务器上的账号数据同时被其他程序改写，" +
-                           std::to_string(kChangeAttempts) + " 次修改都未能保留，请稍后再试");
+    change.Result = Failed(FillText(GL_TEXT("修改密码失败！服务器上的账号数据同时被其他程序改写，%1 次修改都未能保留，请稍后再试"),
+                                    {std::to_string(kChangeAttempts)}));
     return change;
 }
 
@@ -222,7 +229,7 @@ AccountResult ChangePassword(T_LOGINDATA& login, const TransferEndpoint& source,
 AccountResult UploadAccountFile(const TransferEndpoint& source, const PrivateTempFile& file,
                                 const TransferControl& control)
 {
-    if (file.Empty()) return Failed("没有可上传的账号数据文件", TransferError::LocalFile);
+    if (file.Empty()) return Failed(GL_TEXT("没有可上传的账号数据文件"), TransferError::LocalFile);
     const TransferResult sent = UploadFile(source, file.Path(), control);
     AccountResult result = FromTransfer(sent);
     if (result.Ok()) result.Message = sent.Note;
@@ -232,9 +239,9 @@ AccountResult UploadAccountFile(const TransferEndpoint& source, const PrivateTem
 AccountResult CreateFirstAccount(const std::filesystem::path& file, const std::string& account,
                                  const std::string& password)
 {
-    if (account.empty()) return AccountResult{AccountOutcome::Refused, "请输入账号名"};
+    if (account.empty()) return AccountResult{AccountOutcome::Refused, GL_TEXT("请输入账号名")};
     const std::string hash = HashPassword(password);
-    if (hash.empty()) return Failed("无法计算密码散列（内存不足）");
+    if (hash.empty()) return Failed(GL_TEXT("无法计算密码散列（内存不足）"));
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (const AccountDbResult made = CreateAccountDatabase(file); !made.Ok) return Failed(made.Message);
@@ -242,7 +249,7 @@ AccountResult CreateFirstAccount(const std::filesystem::path& file, const std::s
         std::filesystem::remove(file, ec);  // an empty table would lock everybody out
         return Failed(added.Message);
     }
-    return AccountResult{AccountOutcome::Done, "已创建账号“" + account + "”"};
+    return AccountResult{AccountOutcome::Done, FillText(GL_TEXT("已创建账号“%1”"), {account})};
 }
 
 void DeleteLocalAccountFile(PrivateTempFile& file) { file.Remove(); }

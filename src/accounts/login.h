@@ -10,23 +10,24 @@
 #include "accounts/account_transfer.h"
 #include "accounts/login_data.h"
 #include "accounts/private_temp_file.h"
+#include "store/store_result.h"
 
 namespace gl {
 
 // The login dialog's texts.
-inline constexpr const char* kTextNotDownloaded = "请先连接服务器并下载数据！！！";
-inline constexpr const char* kTextReadListFailed = "读取用户列表失败！";
-inline constexpr const char* kTextWrongPassword = "用户密码错误！";
-inline constexpr const char* kTextAlreadyLoggedIn = "软件已登陆，请先退出登陆";
-inline constexpr const char* kTextLoginFirst = "请先登陆账号！";
-inline constexpr const char* kTextChangeOwnPassword = "请修改当前登录账号密码！";
-inline constexpr const char* kTextMismatch = "两次输入不相同";
-inline constexpr const char* kTextPasswordChanged = "修改密码成功！";
-inline constexpr const char* kTextPasswordNotChanged = "修改密码失败！";
-inline constexpr const char* kStatusLoggedIn = "软件已登陆";
-inline constexpr const char* kStatusLoggedOut = "软件未登陆";
-inline constexpr const char* kStatusConnectFailed = "服务器连接失败";
-inline constexpr const char* kStatusDownloaded = "数据下载完成";
+inline constexpr const char* kTextNotDownloaded = GL_TEXT("请先连接服务器并下载数据！！！");
+inline constexpr const char* kTextReadListFailed = GL_TEXT("读取用户列表失败！");
+inline constexpr const char* kTextWrongPassword = GL_TEXT("用户密码错误！");
+inline constexpr const char* kTextAlreadyLoggedIn = GL_TEXT("软件已登陆，请先退出登陆");
+inline constexpr const char* kTextLoginFirst = GL_TEXT("请先登陆账号！");
+inline constexpr const char* kTextChangeOwnPassword = GL_TEXT("请修改当前登录账号密码！");
+inline constexpr const char* kTextMismatch = GL_TEXT("两次输入不相同");
+inline constexpr const char* kTextPasswordChanged = GL_TEXT("修改密码成功！");
+inline constexpr const char* kTextPasswordNotChanged = GL_TEXT("修改密码失败！");
+inline constexpr const char* kStatusLoggedIn = GL_TEXT("软件已登陆");
+inline constexpr const char* kStatusLoggedOut = GL_TEXT("软件未登陆");
+inline constexpr const char* kStatusConnectFailed = GL_TEXT("服务器连接失败");
+inline constexpr const char* kStatusDownloaded = GL_TEXT("数据下载完成");
 
 enum class AccountOutcome {
     Done,     // it worked; Message is the confirmation (or status text)

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/store_result.h"
+
 namespace gl {
 
 namespace {
@@ -198,7 +200,7 @@ PrivateTempFile PrivateTempFile::Create(const std::string& stem, std::string& er
         // mkstemp creates the file exclusively with mode 0600 whatever the umask.
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
-            error = "无法在 " + folder.string() + " 中创建临时文件：" + std::strerror(errno);
+            error = FillText(GL_TEXT("无法在 %1 中创建临时文件：%2"), {folder.string(), std::strerror(errno)});
             return {};
         }
         ::fchmod(fd, S_IRUSR | S_IWUSR);
@@ -208,7 +210,7 @@ PrivateTempFile PrivateTempFile::Create(const std::string& stem, std::string& er
             return PrivateTempFile(fs::path(name.data()), fd);
         ::close(fd);
     }
-    error = "无法在 " + folder.string() + " 中创建临时文件：文件被反复删除";
+    error = FillText(GL_TEXT("无法在 %1 中创建临时文件：文件被反复删除"), {folder.string()});
     return {};
 }
 

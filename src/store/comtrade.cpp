@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/text.h"
 #include "store/installation.h"
 #include "store/wave_file.h"
 
@@ -181,7 +182,7 @@ std::string WriteWhole(const fs::path& target, const std::string& text)
     std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
     std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
     const int fd = ::mkstemp(name.get());
-    if (fd < 0) return "无法在 " + target.parent_path().string() + " 中创建文件：" + std::strerror(errno);
+    if (fd < 0) return FillText(GL_TEXT("无法在 %1 中创建文件：%2"), {target.parent_path().string(), std::strerror(errno)});
     const fs::path temp = name.get();
     ::fchmod(fd, 0644);
     const char* p = text.data();
@@ -203,12 +204,12 @@ std::string WriteWhole(const fs::path& target, const std::string& text)
     std::error_code ec;
     if (!ok) {
         fs::remove(temp, ec);
-        return "无法写入 " + target.string() + "：" + std::strerror(saved);
+        return FillText(GL_TEXT("无法写入 %1：%2"), {target.string(), std::strerror(saved)});
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         fs::remove(temp, ec);
-        return "无法把文件命名为 " + target.string() + "：" + why;
+        return FillText(GL_TEXT("无法把文件命名为 %1：%2"), {target.string(), why});
     }
     return {};
 }
@@ -245,7 +246,7 @@ void AddComtradePair(WaveFileWrite& w, const fs::path& root, const DATETIME& sta
         WriteComtradePair(w.Path.parent_path(), w.Path.stem().string(), start, samples, ReadComtradeIdentity(root));
     if (pair.Ok) return;
     w.Ok = false;
-    w.Message = "COMTRADE 文件未写入（文本录波 " + w.Path.string() + " 已保存）：" + pair.Message;
+    w.Message = FillText(GL_TEXT("COMTRADE 文件未写入（文本录波 %1 已保存）：%2"), {w.Path.string(), pair.Message});
 }
 
 namespace {
@@ -295,18 +296,19 @@ ComtradeWrite ExportWaveFileAsComtrade(const fs::path& textFile, const fs::path&
     auto samples = std::make_unique<WaveSamples>();
     const WaveParse parse = ReadWaveFile(textFile, *samples);
     if (parse.Status == WaveParseStatus::TooShort) {
-        result.Message = textFile.string() + "：不足 " + std::to_string(kWaveFileMinLines) + " 行，不是录波数据";
+        result.Message =
+            FillText(GL_TEXT("%1：不足 %2 行，不是录波数据"), {textFile.string(), std::to_string(kWaveFileMinLines)});
         return result;
     }
     if (parse.Status != WaveParseStatus::Loaded) {
-        result.Message = textFile.string() + "：" + parse.Message;
+        result.Message = FillText(GL_TEXT("%1：%2"), {textFile.string(), parse.Message});
         return result;
     }
     DATETIME start;
     if (!WaveFileNameClock(textFile, start)) {
         struct stat info {};
         if (::stat(textFile.c_str(), &info) != 0) {
-            result.Message = "无法读取 " + textFile.string() + " 的修改时间：" + std::strerror(errno);
+            result.Message = FillText(GL_TEXT("无法读取 %1 的修改时间：%2"), {textFile.string(), std::strerror(errno)});
             return result;
         }
         std::tm local{};

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "core/text.h"
+
 namespace gl::store {
 
 Connection::Connection(const std::filesystem::path& file, ConnectionOptions options)
@@ -13,7 +15,7 @@ Connection::Connection(const std::filesystem::path& file, ConnectionOptions opti
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     driver_ = db_->isValid();
     if (!driver_) {
-        openError_ = "Qt SQL 的 SQLite 驱动不可用";
+        openError_ = GL_TEXT("Qt SQL 的 SQLite 驱动不可用");
         return;
     }
     db_->setDatabaseName(QString::fromStdString(file.string()));
@@ -61,21 +63,22 @@ namespace {
 struct EngineFailure {
     int Code;
     const char* Text;
+    const char* WithEngine;   // Text with the engine's own text as %1
 };
 constexpr EngineFailure kEngineFailures[] = {
-    {3, "没有访问权限"},          // SQLITE_PERM
-    {5, "数据库正被其他程序使用"},  // SQLITE_BUSY
-    {6, "数据库已被锁定"},        // SQLITE_LOCKED
-    {7, "内存不足"},              // SQLITE_NOMEM
-    {8, "数据库为只读"},          // SQLITE_READONLY
-    {10, "磁盘读写出错"},         // SQLITE_IOERR
-    {11, "数据库文件已损坏"},      // SQLITE_CORRUPT
-    {13, "磁盘已满"},             // SQLITE_FULL
-    {14, "无法打开数据库文件"},    // SQLITE_CANTOPEN
-    {18, "数据过大"},             // SQLITE_TOOBIG
-    {19, "违反数据约束"},          // SQLITE_CONSTRAINT
-    {22, "文件过大"},             // SQLITE_NOLFS
-    {26, "不是数据库文件"},        // SQLITE_NOTADB
+    {3, GL_TEXT("没有访问权限"), GL_TEXT("没有访问权限（%1）")},                  // SQLITE_PERM
+    {5, GL_TEXT("数据库正被其他程序使用"), GL_TEXT("数据库正被其他程序使用（%1）")},  // SQLITE_BUSY
+    {6, GL_TEXT("数据库已被锁定"), GL_TEXT("数据库已被锁定（%1）")},              // SQLITE_LOCKED
+    {7, GL_TEXT("内存不足"), GL_TEXT("内存不足（%1）")},                          // SQLITE_NOMEM
+    {8, GL_TEXT("数据库为只读"), GL_TEXT("数据库为只读（%1）")},                  // SQLITE_READONLY
+    {10, GL_TEXT("磁盘读写出错"), GL_TEXT("磁盘读写出错（%1）")},                 // SQLITE_IOERR
+    {11, GL_TEXT("数据库文件已损坏"), GL_TEXT("数据库文件已损坏（%1）")},          // SQLITE_CORRUPT
+    {13, GL_TEXT("磁盘已满"), GL_TEXT("磁盘已满（%1）")},                         // SQLITE_FULL
+    {14, GL_TEXT("无法打开数据库文件"), GL_TEXT("无法打开数据库文件（%1）")},      // SQLITE_CANTOPEN
+    {18, GL_TEXT("数据过大"), GL_TEXT("数据过大（%1）")},                         // SQLITE_TOOBIG
+    {19, GL_TEXT("违反数据约束"), GL_TEXT("违反数据约束（%1）")},                  // SQLITE_CONSTRAINT
+    {22, GL_TEXT("文件过大"), GL_TEXT("文件过大（%1）")},                         // SQLITE_NOLFS
+    {26, GL_TEXT("不是数据库文件"), GL_TEXT("不是数据库文件（%1）")},              // SQLITE_NOTADB
 };
 
 }  // namespace
@@ -88,7 +91,7 @@ std::string ErrorText(const QSqlError& e)
     const int code = e.nativeErrorCode().toInt(&numeric) & 0xff;   // extended codes share the primary's low byte
     if (numeric) {
         for (const EngineFailure& f : kEngineFailures)
-            if (f.Code == code) return engine.empty() ? std::string(f.Text) : std::string(f.Text) + "（" + engine + "）";
+            if (f.Code == code) return engine.empty() ? std::string(f.Text) : FillText(f.WithEngine, {engine});
     }
     return engine;
 }

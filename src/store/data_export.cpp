@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "core/text.h"
+
 namespace gl {
 
 namespace {
@@ -59,15 +61,15 @@ StoreResult ExportDataRecordsCsv(const std::filesystem::path& file, const std::v
 {
     const QString name = QString::fromStdString(file.string());
     QSaveFile out(name);
-    auto failed = [&](const char* what) {
-        return StoreResult::Failed(std::string(what) + " " + file.string() + "：" + out.errorString().toStdString() +
-                                   "；未导出数据");
+    // pattern: the file, then Qt's reason.
+    auto failed = [&](const char* pattern) {
+        return StoreResult::Failed(FillText(pattern, {file.string(), out.errorString().toStdString()}));
     };
-    if (!out.open(QIODevice::WriteOnly)) return failed("无法创建");
+    if (!out.open(QIODevice::WriteOnly)) return failed(GL_TEXT("无法创建 %1：%2；未导出数据"));
     const std::string text = FormatDataRecordsCsv(rows);
     if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        return failed("无法写入");
-    if (!out.commit()) return failed("无法写入");
+        return failed(GL_TEXT("无法写入 %1：%2；未导出数据"));
+    if (!out.commit()) return failed(GL_TEXT("无法写入 %1：%2；未导出数据"));
     return StoreResult::Done();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/text.h"
 #include "store/connection.h"
 #include "store/installation.h"
 #include "store/store_table.h"
@@ -19,6 +21,11 @@ namespace gl {
 
 namespace fs = std::filesystem;
 using store::Column;
+
+// The messages name the table and its columns as they are written in the file.
+static_assert(std::string_view(kDataRecordTable) == "数据记录");
+static_assert(std::string_view(kDataRecordKeyColumn) == "序号");
+static_assert(std::string_view(kDataRecordTimeColumn) == "记录时间");
 
 namespace {
 
@@ -140,24 +147,23 @@ StoreResult PrepareTable(QSqlDatabase& db, const fs::path& file)
     const QString table = store::Quoted(kDataRecordTable);
     const QString time = store::Quoted(kDataRecordTimeColumn);
     const store::TableLookup t = store::LookUpTable(db, kDataRecordTable);
-    if (!t.Ok) return StoreResult::Failed("无法读取 " + Text(file) + "：" + t.Message);
+    if (!t.Ok) return StoreResult::Failed(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), t.Message}));
     if (!t.Exists) {
         const StoreResult made = store::Exec(db, "CREATE TABLE " + table + " (" + store::Quoted(kDataRecordKeyColumn) +
                                                      " INTEGER PRIMARY KEY AUTOINCREMENT, " + time + " TEXT, " +
                                                      store::ColumnDefinitions(kColumns) + ")");
         if (!made.Ok)
-            return StoreResult::Failed("无法在 " + Text(file) + " 中创建表“" + std::string(kDataRecordTable) +
-                                       "”：" + made.Message);
+            return StoreResult::Failed(FillText(GL_TEXT("无法在 %1 中创建表“数据记录”：%2"), {Text(file), made.Message}));
         return made;
     }
     if (const char* missing = store::FirstMissingColumn(t, kColumns))
-        return StoreResult::Failed(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
+        return StoreResult::Failed(
+            FillText(GL_TEXT("%1：表“数据记录”中没有列“%2”"), {Text(file), missing}));
     if (!store::HasColumn(t, kDataRecordTimeColumn)) {
         // Its rows keep an empty stamp.
         const StoreResult added = store::Exec(db, "ALTER TABLE " + table + " ADD COLUMN " + time + " TEXT");
         if (!added.Ok)
-            return StoreResult::Failed("无法在 " + Text(file) + " 中添加列“" + std::string(kDataRecordTimeColumn) +
-                                       "”：" + added.Message);
+            return StoreResult::Failed(FillText(GL_TEXT("无法在 %1 中添加列“记录时间”：%2"), {Text(file), added.Message}));
     }
     return StoreResult::Done();
 }
@@ -189,32 +195,33 @@ DataRecordAppend AppendDataRecord(const fs::path& root, const DataRecord& record
     const fs::path file = DataRecordPath(root);
     auto fail = [&](const std::string& why) {
         result.Key = 0;
-        result.Message = why + "；未写入记录";
+        result.Message = FillText(GL_TEXT("%1；未写入记录"), {why});
         return result;
     };
     store::Row row{{kDataRecordTimeColumn, QString::fromStdString(record.TimeStamp)}};
     store::AppendFields(row, kColumns, record);
     if (const store::ColumnValue* bad = store::FirstNonFinite(row))
-        return fail(Text(file) + "：" + store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float));
+        return fail(FillText(GL_TEXT("%1：%2"),
+                             {Text(file), store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float)}));
 
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return fail("无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message());
+    if (ec) return fail(FillText(GL_TEXT("无法创建文件夹 %1：%2"), {Text(file.parent_path()), ec.message()}));
 
     store::Connection c(file);
-    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    if (!c.IsOpen()) return fail(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file), c.OpenError()}));
     QSqlDatabase& db = c.Db();
     store::Transaction t(db);   // waits its turn while another program writes
-    if (!t.Started().Ok) return fail("无法写入 " + Text(file) + "：" + t.Started().Message);
+    if (!t.Started().Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file), t.Started().Message}));
 
     if (StoreResult prepared = PrepareTable(db, file); !prepared.Ok) return fail(prepared.Message);
     qlonglong key = 0;
     StoreResult written = store::InsertRow(db, kDataRecordTable, row, &key);
     if (!written.Ok && KeyExhausted(db))
-        return fail(Text(file) + "：表“" + kDataRecordTable + "”的" + kDataRecordKeyColumn + "已到最大值 " +
-                    std::to_string(std::numeric_limits<qlonglong>::max()) + "，不能再添加记录");
+        return fail(FillText(GL_TEXT("%1：表“数据记录”的序号已到最大值 %2，不能再添加记录"),
+                             {Text(file), std::to_string(std::numeric_limits<qlonglong>::max())}));
     if (written.Ok) written = t.Commit();
-    if (!written.Ok) return fail("无法写入 " + Text(file) + "：" + written.Message);
+    if (!written.Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file), written.Message}));
     result.Key = key;
     result.Ok = true;
     return result;
@@ -234,20 +241,20 @@ DataRecordRead ReadDataRecords(const fs::path& root)
     };
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
+    if (ec) return fail(FillText(GL_TEXT("无法查看 %1 是否存在：%2"), {Text(file), ec.message()}));
     if (!exists) return done();
 
     store::Connection c(file);
-    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    if (!c.IsOpen()) return fail(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file), c.OpenError()}));
     // The columns are checked and read in one transaction, so the table
     // cannot change in between.
     store::Transaction read(c.Db(), store::TransactionKind::Read);
-    if (!read.Started().Ok) return fail("无法读取 " + Text(file) + "：" + read.Started().Message);
+    if (!read.Started().Ok) return fail(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), read.Started().Message}));
     const store::TableLookup t = store::LookUpTable(c.Db(), kDataRecordTable);
-    if (!t.Ok) return fail("无法读取 " + Text(file) + "：" + t.Message);
+    if (!t.Ok) return fail(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), t.Message}));
     if (!t.Exists) return done();
     if (const char* missing = store::FirstMissingColumn(t, kColumns))
-        return fail(Text(file) + "：表“" + kDataRecordTable + "”中没有列“" + missing + "”");
+        return fail(FillText(GL_TEXT("%1：表“数据记录”中没有列“%2”"), {Text(file), missing}));
 
     const QString time = store::HasColumn(t, kDataRecordTimeColumn)
                              ? store::ColumnOf(kDataRecordTable, kDataRecordTimeColumn)
@@ -257,7 +264,7 @@ DataRecordRead ReadDataRecords(const fs::path& root)
     if (!q.prepare("SELECT rowid, " + time + ", " + store::ColumnList(kDataRecordTable, kColumns) + " FROM " +
                    store::Quoted(kDataRecordTable) + " ORDER BY rowid") ||
         !q.exec())
-        return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+        return fail(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), store::ErrorText(q)}));
     std::vector<DataRecord> rows;
     while (q.next()) {
         DataRecord r;
@@ -267,12 +274,13 @@ DataRecordRead ReadDataRecords(const fs::path& root)
         const int bad = store::ReadColumns(q, 2, kColumns, r);
         if (bad >= 0) {
             const store::Column<DataRecord>& col = kColumns[static_cast<std::size_t>(bad)];
-            return fail(Text(file) + "：第 " + std::to_string(r.Key) + " 条记录的" +
-                        store::NotOfKind(col.Name, q.value(2 + bad), col.Kind()));
+            return fail(FillText(GL_TEXT("%1：第 %2 条记录的%3"),
+                                 {Text(file), std::to_string(r.Key),
+                                  store::NotOfKind(col.Name, q.value(2 + bad), col.Kind())}));
         }
         rows.push_back(std::move(r));
     }
-    if (q.lastError().isValid()) return fail("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+    if (q.lastError().isValid()) return fail(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), store::ErrorText(q)}));
     result.Rows = std::move(rows);
     return done();
 }

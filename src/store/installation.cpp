@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+
+#include "core/text.h"
 
 namespace gl {
 
@@ -70,11 +73,11 @@ std::string IniSingle(const QSettings& ini, const char* key, const std::string& 
     const std::string text = IniText(ini, key, fallback);
     const std::string name = std::string(key).substr(std::string(key).find('/') + 1);
     if (v.metaType().id() == QMetaType::QStringList)
-        problems.push_back("[accounts] " + name + " 含有未加引号的逗号，读作“" + text + "”；请用双引号括起整个值");
+        problems.push_back(FillText(GL_TEXT("[accounts] %1 含有未加引号的逗号，读作“%2”；请用双引号括起整个值"), {name, text}));
     else if (v.metaType().id() != QMetaType::QString)
-        problems.push_back("[accounts] " + name + " 不是文本（以 @ 开头的值请写作 @@）");
+        problems.push_back(FillText(GL_TEXT("[accounts] %1 不是文本（以 @ 开头的值请写作 @@）"), {name}));
     else if ((name == "credentials_file" || name == "ca_file") && HasReplacement(text))  // AccountFile refuses the other three
-        problems.push_back("[accounts] " + name + " 含有不是 UTF-8 的字节");
+        problems.push_back(FillText(GL_TEXT("[accounts] %1 含有不是 UTF-8 的字节"), {name}));
     return text;
 }
 
@@ -92,9 +95,16 @@ long IniCount(const QSettings& ini, const char* key, long fallback, long most, c
     long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most) return value;
-    problems.push_back(std::string("[") + key + "] “" + text + "”不是 1 到 " + std::to_string(most) + " 之间的整数（" +
-                       unit + "），使用默认值 " + std::to_string(fallback));
+    problems.push_back(FillText(GL_TEXT("[%1] “%2”不是 1 到 %3 之间的整数（%4），使用默认值 %5"),
+                                {key, text, std::to_string(most), unit, std::to_string(fallback)}));
     return fallback;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
 }
 
 bool HasControlCharacter(const std::string& text)
@@ -116,7 +126,7 @@ fs::path Resolved(const InstallationSettings& s, const fs::path& p)
 // waits for a writer and opening a device may act on it, so anything else is
 // refused before it is opened; the open itself does not block either
 // (O_NONBLOCK), and the file opened is checked again, so a file swapped in
-// between is refused too. `what` names the file in the messages.
+// between is refused too. The messages name the file as what says.
 struct RegularFile {
     int Fd = -1;
     bool Missing = false;   // nothing at the path
@@ -131,7 +141,19 @@ struct RegularFile {
     }
 };
 
-void OpenRegular(const fs::path& file, const std::string& what, RegularFile& out)
+// The messages about one kind of file, each with the file as %1 (and the
+// reason as %2).
+struct FileMessages {
+    const char* CannotRead;
+    const char* NotRegular;
+    const char* CannotCheck;
+};
+constexpr FileMessages kSettingsFileMessages{GL_TEXT("无法读取配置文件 %1：%2"), GL_TEXT("配置文件 %1 不是普通文件"),
+                                             GL_TEXT("无法检查配置文件 %1：%2")};
+constexpr FileMessages kPasswordFileMessages{GL_TEXT("无法读取密码文件 %1：%2"), GL_TEXT("密码文件 %1 不是普通文件"),
+                                             GL_TEXT("无法检查密码文件 %1：%2")};
+
+void OpenRegular(const fs::path& file, const FileMessages& what, RegularFile& out)
 {
     struct stat before {};
     if (::stat(file.c_str(), &before) != 0) {
@@ -139,22 +161,22 @@ void OpenRegular(const fs::path& file, const std::string& what, RegularFile& out
             out.Missing = true;
             return;
         }
-        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        out.Problem = FillText(what.CannotRead, {file.string(), std::strerror(errno)});
         return;
     }
-    const std::string notRegular = what + " " + file.string() + " 不是普通文件";
+    const std::string notRegular = FillText(what.NotRegular, {file.string()});
     if (!S_ISREG(before.st_mode)) {
         out.Problem = notRegular;
         return;
     }
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        out.Problem = "无法读取" + what + " " + file.string() + "：" + std::strerror(errno);
+        out.Problem = FillText(what.CannotRead, {file.string(), std::strerror(errno)});
         return;
     }
     out.Fd = fd;
     if (::fstat(fd, &out.Info) != 0) {
-        out.Problem = "无法检查" + what + " " + file.string() + "：" + std::strerror(errno);
+        out.Problem = FillText(what.CannotCheck, {file.string(), std::strerror(errno)});
         return;
     }
     if (!S_ISREG(out.Info.st_mode) || out.Info.st_dev != before.st_dev || out.Info.st_ino != before.st_ino) {
@@ -178,11 +200,11 @@ std::string EnsureInstallationFolders(const fs::path& dataRoot)
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            problems.push_back("无法创建文件夹 " + folder.string() + "：" + ec.message());
+            problems.push_back(FillText(GL_TEXT("无法创建文件夹 %1：%2"), {folder.string(), ec.message()}));
             break;   // the folders inside it cannot be made either
         }
         if (!fs::is_directory(folder, ec)) {
-            problems.push_back(folder.string() + " 已存在，但不是文件夹");
+            problems.push_back(FillText(GL_TEXT("%1 已存在，但不是文件夹"), {folder.string()}));
             break;
         }
     }
@@ -200,12 +222,12 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     const fs::path file = dataRoot / kInstallationFile;
     std::string dataConnection;  // as written; empty: not given
     RegularFile opened;
-    OpenRegular(file, "配置文件", opened);
+    OpenRegular(file, kSettingsFileMessages, opened);
     if (!opened.Missing) {
         if (!opened.Problem.empty()) {
-            problems.push_back(opened.Problem + "；使用默认设置");
+            problems.push_back(FillText(GL_TEXT("%1；使用默认设置"), {opened.Problem}));
         } else if (opened.Info.st_size > kMaxInstallationFileBytes) {
-            problems.push_back("配置文件 " + file.string() + " 过大，不像是配置文件；使用默认设置");
+            problems.push_back(FillText(GL_TEXT("配置文件 %1 过大，不像是配置文件；使用默认设置"), {file.string()}));
         } else {
             // The reader turns bytes that are no UTF-8 into other text, or
             // drops them, without a word; a file saved in another encoding
@@ -220,13 +242,14 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 raw.append(buffer, static_cast<qsizetype>(n));
             }
             if (QString::fromUtf8(raw).toUtf8() != raw)
-                problems.push_back("配置文件 " + file.string() +
-                                   " 含有不是 UTF-8 的字节，含有这些字节的设置会被读错；请以 UTF-8 编码保存");
+                problems.push_back(
+                    FillText(GL_TEXT("配置文件 %1 含有不是 UTF-8 的字节，含有这些字节的设置会被读错；请以 UTF-8 编码保存"),
+                             {file.string()}));
             // The file was found to be a regular one just now; QSettings
             // reads it by its name.
             QSettings ini(ToQ(file), QSettings::IniFormat);
             if (ini.status() != QSettings::NoError) {
-                problems.push_back(file.string() + " 不是可读的配置文件；使用默认设置");
+                problems.push_back(FillText(GL_TEXT("%1 不是可读的配置文件；使用默认设置"), {file.string()}));
             } else {
                 s.AccountUrl = IniSingle(ini, "accounts/url", "", problems);
                 s.AccountUser = IniSingle(ini, "accounts/user", "", problems);
@@ -234,29 +257,35 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
                 s.ServerPath = IniSingle(ini, "accounts/server_path", kDefaultServerPath, problems);
                 if (s.ServerPath.empty()) s.ServerPath = kDefaultServerPath;
                 s.TransferTimeoutSeconds = IniCount(ini, "accounts/transfer_timeout", kDefaultTransferTimeoutSeconds,
-                                                    kMaxTransferTimeoutSeconds, "秒", problems);
+                                                    kMaxTransferTimeoutSeconds, GL_TEXT("秒"), problems);
                 s.MaxSizeMb = IniCount(ini, "accounts/max_size", kDefaultMaxSizeMb, kMaxMaxSizeMb, "MB", problems);
                 dataConnection = IniSingle(ini, "accounts/data_connection", "", problems);
                 if (dataConnection == "passive")
                     s.PassiveDataConnection = true;
                 else if (dataConnection != "active" && !dataConnection.empty())
-                    problems.push_back("[accounts] data_connection “" + dataConnection +
-                                       "”应为 active 或 passive，使用默认值 active");
+                    problems.push_back(FillText(GL_TEXT("[accounts] data_connection “%1”应为 active 或 passive，使用默认值 active"),
+                                                {dataConnection}));
                 const std::string tls = IniSingle(ini, "accounts/tls", "", problems);
                 if (tls == "required")
                     s.RequireTls = true;
                 else if (!tls.empty())
-                    problems.push_back("[accounts] tls “" + tls + "”只能是 required 或不设置；未要求 TLS");
+                    problems.push_back(FillText(GL_TEXT("[accounts] tls “%1”只能是 required 或不设置；未要求 TLS"), {tls}));
                 s.CaFile = IniSingle(ini, "accounts/ca_file", "", problems);
                 s.HelpDocument = IniText(ini, "help/document", kDefaultHelpDocument);
                 s.TutorialUrl = IniText(ini, "help/tutorial_url", "");
                 s.Banner = IniText(ini, "desk/banner", kDefaultBanner);
                 s.Caption = IniText(ini, "desk/caption", kDefaultCaption);
                 s.FaultControls = IniText(ini, "desk/fault_controls", "0") == "1";
+                const std::string language = IniText(ini, "desk/language", "");
+                if (const auto named = InstallationLanguageNamed(language))
+                    s.Language = *named;
+                else if (!Trimmed(language).empty())
+                    problems.push_back(
+                        FillText(GL_TEXT("[desk] language “%1”应为 zh 或 en，使用默认值 zh"), {language}));
                 if (ini.contains(QStringLiteral("accounts/password")))
-                    problems.push_back(file.string() +
-                                       "：[accounts] 中的 password 不会被读取；请把密码保存在 credentials_file "
-                                       "指定的文件中，并只允许文件所有者读取");
+                    problems.push_back(FillText(GL_TEXT("%1：[accounts] 中的 password 不会被读取；请把密码保存在 "
+                                                        "credentials_file 指定的文件中，并只允许文件所有者读取"),
+                                                {file.string()}));
             }
         }
     }
@@ -267,7 +296,7 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
         // TLS that is asked for on an address that cannot carry it would be
         // silently absent: say so.
         if (where.Ok && s.RequireTls && where.Scheme != "ftp" && where.Scheme != "ftps")
-            problems.push_back("[accounts] tls = required 只用于 ftp:// 地址（ftps:// 总是使用 TLS）");
+            problems.push_back(GL_TEXT("[accounts] tls = required 只用于 ftp:// 地址（ftps:// 总是使用 TLS）"));
         // Active data connections under TLS hang with the servers labs run
         // (the server connects, and the handshake on that connection never
         // ends): with TLS, data connections are passive unless the file
@@ -275,20 +304,22 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
         const bool tls = where.Ok && (where.Scheme == "ftps" || (where.Scheme == "ftp" && s.RequireTls));
         if (tls && dataConnection.empty()) s.PassiveDataConnection = true;
         if (tls && dataConnection == "active")
-            problems.push_back("[accounts] data_connection = active 与 TLS 一起使用时数据连接常会挂起，"
-                               "建议改为 data_connection = passive");
+            problems.push_back(GL_TEXT("[accounts] data_connection = active 与 TLS 一起使用时数据连接常会挂起，"
+                                       "建议改为 data_connection = passive"));
     }
     if (!s.CaFile.empty()) {
         std::error_code ec;
         const fs::path ca = CaFilePath(s);
         if (!fs::is_regular_file(ca, ec))
-            problems.push_back("[accounts] ca_file " + ca.string() + " 不存在或不是普通文件；服务器证书将无法验证");
+            problems.push_back(
+                FillText(GL_TEXT("[accounts] ca_file %1 不存在或不是普通文件；服务器证书将无法验证"), {ca.string()}));
     }
     if (!s.TutorialUrl.empty()) {
         const QUrl url(ToQ(s.TutorialUrl), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != "http" && scheme != "https") || HasControlCharacter(s.TutorialUrl)) {
-            problems.push_back("[help] tutorial_url “" + s.TutorialUrl + "”不是 http:// 或 https:// 地址，已忽略");
+            problems.push_back(
+                FillText(GL_TEXT("[help] tutorial_url “%1”不是 http:// 或 https:// 地址，已忽略"), {s.TutorialUrl}));
             s.TutorialUrl.clear();
         }
     }
@@ -296,6 +327,18 @@ InstallationLoad LoadInstallation(const fs::path& dataRoot)
     result.Ok = problems.empty();
     result.Message = Join(problems);
     return result;
+}
+
+std::optional<InstallationLanguage> InstallationLanguageNamed(std::string_view name)
+{
+    const std::string_view n = Trimmed(name);
+    auto is = [n](std::string_view word) {
+        return n.size() == word.size() &&
+               std::equal(n.begin(), n.end(), word.begin(), [](char a, char b) { return (a | 0x20) == b; });
+    };
+    if (is("zh")) return InstallationLanguage::Chinese;
+    if (is("en")) return InstallationLanguage::English;
+    return std::nullopt;
 }
 
 AccountFileLocation AccountFile(const InstallationSettings& s)
@@ -314,28 +357,28 @@ AccountFileLocation AccountFile(const InstallationSettings& s)
     }
 
     auto refuse = [&](const std::string& why) {
-        result.Message = "[accounts] url “" + s.AccountUrl + "”：" + why;
+        result.Message = FillText(GL_TEXT("[accounts] url “%1”：%2"), {s.AccountUrl, why});
         return result;
     };
-    if (HasControlCharacter(s.AccountUrl)) return refuse("含有控制字符");
-    if (HasControlCharacter(s.AccountUser)) return refuse("用户名含有控制字符");
-    if (HasControlCharacter(s.ServerPath)) return refuse("server_path 含有控制字符");
+    if (HasControlCharacter(s.AccountUrl)) return refuse(GL_TEXT("含有控制字符"));
+    if (HasControlCharacter(s.AccountUser)) return refuse(GL_TEXT("用户名含有控制字符"));
+    if (HasControlCharacter(s.ServerPath)) return refuse(GL_TEXT("server_path 含有控制字符"));
     if (HasReplacement(s.AccountUrl) || HasReplacement(s.AccountUser) || HasReplacement(s.ServerPath))
-        return refuse("url、user 或 server_path 含有不是 UTF-8 的字节");
+        return refuse(GL_TEXT("url、user 或 server_path 含有不是 UTF-8 的字节"));
 
     const QUrl url(ToQ(s.AccountUrl), QUrl::StrictMode);
-    if (!url.isValid()) return refuse("不是有效的地址（" + ToStd(url.errorString()) + "）");
+    if (!url.isValid()) return refuse(FillText(GL_TEXT("不是有效的地址（%1）"), {ToStd(url.errorString())}));
     const std::string scheme = ToStd(url.scheme().toLower());
     if (scheme != "ftp" && scheme != "ftps" && scheme != "sftp" && scheme != "file")
-        return refuse("只支持 ftp://、ftps://、sftp:// 和 file:// 地址");
+        return refuse(GL_TEXT("只支持 ftp://、ftps://、sftp:// 和 file:// 地址"));
     // "file:name" is a valid address of another form that the transfer
     // would read as something else: the "//" is required.
     if (!ToQ(s.AccountUrl).startsWith(ToQ(scheme) + QStringLiteral("://"), Qt::CaseInsensitive))
-        return refuse("地址必须以 " + scheme + ":// 开头");
+        return refuse(FillText(GL_TEXT("地址必须以 %1:// 开头"), {scheme}));
     if (!url.password().isEmpty())
-        return refuse("含有密码；请改为把密码保存在 credentials_file 指定的文件中");
-    if (scheme != "file" && url.host().isEmpty()) return refuse("没有指明服务器");
-    if (url.hasQuery() || url.hasFragment()) return refuse("不能带有查询参数（?）或片段（#）");
+        return refuse(GL_TEXT("含有密码；请改为把密码保存在 credentials_file 指定的文件中"));
+    if (scheme != "file" && url.host().isEmpty()) return refuse(GL_TEXT("没有指明服务器"));
+    if (url.hasQuery() || url.hasFragment()) return refuse(GL_TEXT("不能带有查询参数（?）或片段（#）"));
 
     QByteArray base = url.toEncoded();
     // An address with neither host nor path ("file://") encodes as "file:":
@@ -368,9 +411,9 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
     }
     const fs::path file = Resolved(s, s.CredentialsFile);
     RegularFile opened;
-    OpenRegular(file, "密码文件", opened);
+    OpenRegular(file, kPasswordFileMessages, opened);
     if (opened.Missing) {
-        result.Message = "无法打开密码文件 " + file.string() + "：" + std::strerror(ENOENT);
+        result.Message = FillText(GL_TEXT("无法打开密码文件 %1：%2"), {file.string(), std::strerror(ENOENT)});
         return result;
     }
     if (!opened.Problem.empty()) {
@@ -383,8 +426,9 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        result.Message = "密码文件 " + file.string() + " 可被同组用户或其他用户访问（权限 " + mode +
-                         "），因此未使用。请用以下命令限制权限：chmod 600 " + file.string();
+        result.Message = FillText(GL_TEXT("密码文件 %1 可被同组用户或其他用户访问（权限 %2），因此未使用。"
+                                          "请用以下命令限制权限：chmod 600 %1"),
+                                  {file.string(), mode});
         return result;
     }
 
@@ -394,13 +438,13 @@ CredentialsRead ReadCredentials(const InstallationSettings& s)
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.Message = "无法读取密码文件 " + file.string() + "：" + std::strerror(errno);
+            result.Message = FillText(GL_TEXT("无法读取密码文件 %1：%2"), {file.string(), std::strerror(errno)});
             return result;
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > 65536) {
-            result.Message = "密码文件 " + file.string() + " 过长，不像是一个密码";
+            result.Message = FillText(GL_TEXT("密码文件 %1 过长，不像是一个密码"), {file.string()});
             return result;
         }
     }

@@ -22,10 +22,15 @@
 //   [desk]      banner            scrolling status-bar text
 //               caption           main window caption
 //               fault_controls    1 shows the desk's fault-injection controls
+//               language          zh (default) or en: the language of the windows
 //   [records]   (reserved)
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/text.h"
 
 #include "store/store_result.h"
 
@@ -50,8 +55,15 @@ inline constexpr long kMaxMaxSizeMb = 4096;
 inline constexpr const char* kLocalAccountFile = "Manage.db";
 
 inline constexpr const char* kDefaultHelpDocument = "使用说明.pdf";
-inline constexpr const char* kDefaultBanner = "感谢使用 GensetLab 发电机组自动化实验仿真系统";
-inline constexpr const char* kDefaultCaption = "GensetLab 发电机组自动化实验仿真系统";
+inline constexpr const char* kDefaultBanner = GL_TEXT("感谢使用 GensetLab 发电机组自动化实验仿真系统");
+inline constexpr const char* kDefaultCaption = GL_TEXT("GensetLab 发电机组自动化实验仿真系统");
+
+// The language the windows speak ([desk] language). The command line, the
+// stores and the files stay in Chinese whatever it says.
+enum class InstallationLanguage { Chinese, English };
+
+// "zh" or "en", in any case, with blanks around it; nothing for anything else.
+std::optional<InstallationLanguage> InstallationLanguageNamed(std::string_view name);
 
 std::filesystem::path DatabaseFolder(const std::filesystem::path& root);
 std::filesystem::path GraphicsFolder(const std::filesystem::path& root);
@@ -77,6 +89,7 @@ struct InstallationSettings {
     std::string Banner = kDefaultBanner;       // status-bar banner text
     std::string Caption = kDefaultCaption;     // main window caption
     bool FaultControls = false;                // the desk shows its fault-injection controls
+    InstallationLanguage Language = InstallationLanguage::Chinese;  // zh, or en; a bad value keeps Chinese
 };
 
 // Ok, or what is wrong, one problem a line.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "core/text.h"
 #include "store/installation.h"
 #include "store/records_queue.h"
 #include "store/records_server.h"
@@ -330,8 +332,12 @@ struct RecordsDestination::Worker {
 
     std::string QueuedText(const std::string& why) const
     {
-        return std::string(kStatusRecordsServerDown) + "：记录已暂存在本机（" + Queue->File().string() +
-               "），记录服务器恢复后自动发送" + (why.empty() ? std::string() : "（" + why + "）");
+        static_assert(std::string_view(kStatusRecordsServerDown) == "记录服务器未连接");
+        if (why.empty())
+            return FillText(GL_TEXT("记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送"),
+                            {Queue->File().string()});
+        return FillText(GL_TEXT("记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送（%2）"),
+                        {Queue->File().string(), why});
     }
 
     RecordWrite Deliver(const PendingRecord& r)
@@ -366,10 +372,10 @@ struct RecordsDestination::Worker {
                 MarkUp();
                 w.Ok = true;
                 w.Place = RecordPlace::Server;
-                w.Message = "本机暂存文件无法写入（" + added.Message + "），记录已直接写入记录服务器";
+                w.Message = FillText(GL_TEXT("本机暂存文件无法写入（%1），记录已直接写入记录服务器"), {added.Message});
             } else {
                 if (!s.RecordRefused) MarkDown(s.Message);
-                w.Message = "记录未能保存：" + added.Message + "；" + s.Message;
+                w.Message = FillText(GL_TEXT("记录未能保存：%1；%2"), {added.Message, s.Message});
             }
             return w;
         }
@@ -382,8 +388,9 @@ struct RecordsDestination::Worker {
         }
         const QueueDrain d = DrainNow();
         if (std::find(d.RefusedKeys.begin(), d.RefusedKeys.end(), r.Meta.Key) != d.RefusedKeys.end()) {
-            w.Message = "记录服务器拒收了这条记录（" + d.RefusedWhy + "）；它保存在 " + Queue->File().string() +
-                        " 的表“" + kRecordsRefusedTable + "”中";
+            static_assert(std::string_view(kRecordsRefusedTable) == "未能发送");
+            w.Message = FillText(GL_TEXT("记录服务器拒收了这条记录（%1）；它保存在 %2 的表“未能发送”中"),
+                                 {d.RefusedWhy, Queue->File().string()});
             return w;
         }
         w.Ok = true;
@@ -411,7 +418,7 @@ struct RecordsDestination::Worker {
         if (const store::ColumnValue* bad = store::FirstNonFinite(row)) {
             RecordWrite w;
             w.RecordKey = r.Meta.Key;
-            w.Message = store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float) + "；未写入记录";
+            w.Message = FillText(GL_TEXT("%1；未写入记录"), {store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float)});
             return w;
         }
         return Deliver(r);
@@ -444,20 +451,20 @@ struct RecordsDestination::Worker {
                     r.Content = std::move(c);
                     return Deliver(r);
                 }
-                why = "无法读回 " + f.Path.string();
+                why = FillText(GL_TEXT("无法读回 %1"), {f.Path.string()});
             } else {
                 why = f.Message;
             }
         } else {
-            why = "无法创建临时文件夹：" + staging.errorString().toStdString();
+            why = FillText(GL_TEXT("无法创建临时文件夹：%1"), {staging.errorString().toStdString()});
         }
         // Kept in the data root rather than lost.
         const WaveFileWrite f = gl::WriteWaveRecord(p, Root());
         w.Ok = f.Ok;
         w.WaveFile = f.Path;
         w.Place = RecordPlace::LocalFile;
-        w.Message = f.Ok ? "录波记录未能交给记录服务器（" + why + "），已保存在本机 " + f.Path.string()
-                         : why + "；" + f.Message;
+        w.Message = f.Ok ? FillText(GL_TEXT("录波记录未能交给记录服务器（%1），已保存在本机 %2"), {why, f.Path.string()})
+                         : FillText(GL_TEXT("%1；%2"), {why, f.Message});
         return w;
     }
 
@@ -512,7 +519,7 @@ struct RecordsDestination::Worker {
             }
         }
         if (ec) {
-            result.Message = "无法列出 " + folder.string() + "：" + ec.message();
+            result.Message = FillText(GL_TEXT("无法列出 %1：%2"), {folder.string(), ec.message()});
             return result;
         }
         std::sort(found.begin(), found.end(), [](const WaveRecordInfo& a, const WaveRecordInfo& b) {
@@ -537,13 +544,13 @@ struct RecordsDestination::Worker {
         WaveRecordLoad result;
         const fs::path name(key);
         if (key.empty() || name.has_parent_path() || name.filename() != name || key == "." || key == "..") {
-            result.Message = "“" + key + "”不是录波数据文件夹中的文件名";
+            result.Message = FillText(GL_TEXT("“%1”不是录波数据文件夹中的文件名"), {key});
             return result;
         }
         const fs::path file = WaveFolder(Root()) / name;
         std::optional<std::string> text = ReadBytes(file);
         if (!text) {
-            result.Message = "无法读取 " + file.string();
+            result.Message = FillText(GL_TEXT("无法读取 %1"), {file.string()});
             return result;
         }
         result.Content.FileName = key;
@@ -567,8 +574,8 @@ struct RecordsDestination::Worker {
             p.Ok = n.Ok && n.Count == 0;
             if (!n.Ok) p.Message = n.Message;
             else if (n.Count > 0)
-                p.Message = std::to_string(n.Count) + " 条记录在 " + Queue->File().string() +
-                            " 中等待发送，但本机没有设置记录服务器（[records] driver = postgresql）";
+                p.Message = FillText(GL_TEXT("%1 条记录在 %2 中等待发送，但本机没有设置记录服务器（[records] driver = postgresql）"),
+                                     {std::to_string(n.Count), Queue->File().string()});
             return p;
         }
         const QueueDrain d = DrainNow();
@@ -578,8 +585,8 @@ struct RecordsDestination::Worker {
         p.Refused = d.Refused;
         p.Left = d.Left;
         if (d.Refused > 0) {
-            const std::string aside = std::to_string(d.Refused) + " 条记录被记录服务器拒收（" + d.RefusedWhy +
-                                      "），已移到 " + Queue->File().string() + " 的表“" + kRecordsRefusedTable + "”";
+            const std::string aside = FillText(GL_TEXT("%1 条记录被记录服务器拒收（%2），已移到 %3 的表“未能发送”"),
+                                               {std::to_string(d.Refused), d.RefusedWhy, Queue->File().string()});
             p.Message = p.Message.empty() ? aside : p.Message + "\n" + aside;
         }
         return p;

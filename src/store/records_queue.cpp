@@ -1,5 +1,6 @@
 #include "store/records_queue.h"
 
+#include <string_view>
 #include <system_error>
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/text.h"
 #include "store/connection.h"
 #include "store/installation.h"
 #include "store/store_table.h"
@@ -68,8 +70,9 @@ bool ReadRecord(const QSqlQuery& q, PendingRecord& r, std::string& why)
         const int bad = store::ReadColumns(q, kValuesFrom, DataRecordValueColumns(), d);
         if (bad >= 0) {
             const Column<DataRecord>& col = DataRecordValueColumns()[static_cast<std::size_t>(bad)];
-            why = "第 " + q.value(0).toString().toStdString() + " 条待发送记录的" +
-                  store::NotOfKind(col.Name, q.value(kValuesFrom + bad), col.Kind());
+            why = FillText(GL_TEXT("第 %1 条待发送记录的%2"),
+                           {q.value(0).toString().toStdString(),
+                            store::NotOfKind(col.Name, q.value(kValuesFrom + bad), col.Kind())});
             return false;
         }
         r.Content = std::move(d);
@@ -84,7 +87,7 @@ bool ReadRecord(const QSqlQuery& q, PendingRecord& r, std::string& why)
         r.Content = std::move(w);
         return true;
     }
-    why = "第 " + q.value(0).toString().toStdString() + " 条待发送记录的种类“" + kind + "”无法识别";
+    why = FillText(GL_TEXT("第 %1 条待发送记录的种类“%2”无法识别"), {q.value(0).toString().toStdString(), kind});
     return false;
 }
 
@@ -94,24 +97,24 @@ QueueLength Count(const fs::path& file, const char* table)
     std::error_code ec;
     if (!fs::exists(file, ec)) {
         result.Ok = !ec;
-        if (ec) result.Message = "无法查看 " + Text(file) + "：" + ec.message();
+        if (ec) result.Message = FillText(GL_TEXT("无法查看 %1：%2"), {Text(file), ec.message()});
         return result;
     }
     store::Connection c(file);
     if (!c.IsOpen()) {
-        result.Message = "无法打开 " + Text(file) + "：" + c.OpenError();
+        result.Message = FillText(GL_TEXT("无法打开 %1：%2"), {Text(file), c.OpenError()});
         return result;
     }
     store::Transaction read(c.Db(), store::TransactionKind::Read);
     const store::TableLookup t = store::LookUpTable(c.Db(), table);
     if (!t.Ok) {
-        result.Message = "无法读取 " + Text(file) + "：" + t.Message;
+        result.Message = FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), t.Message});
         return result;
     }
     if (t.Exists) {
         QSqlQuery q(c.Db());
         if (!q.prepare("SELECT count(*) FROM " + Id(table)) || !q.exec() || !q.next()) {
-            result.Message = "无法读取 " + Text(file) + "：" + store::ErrorText(q);
+            result.Message = FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), store::ErrorText(q)});
             return result;
         }
         result.Count = q.value(0).toLongLong();
@@ -150,19 +153,26 @@ StoreResult RecordsQueue::Add(const PendingRecord& record)
 
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
-    if (ec) return fail("无法创建文件夹 " + Text(file_.parent_path()) + "：" + ec.message());
+    if (ec) return fail(FillText(GL_TEXT("无法创建文件夹 %1：%2"), {Text(file_.parent_path()), ec.message()}));
     store::Connection c(file_);
-    if (!c.IsOpen()) return fail("无法打开 " + Text(file_) + "：" + c.OpenError());
+    if (!c.IsOpen()) return fail(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file_), c.OpenError()}));
     store::Transaction t(c.Db());
-    if (!t.Started().Ok) return fail("无法写入 " + Text(file_) + "：" + t.Started().Message);
-    for (const auto& [table, extra] : {std::pair{kRecordsQueueTable, QString()},
-                                       std::pair{kRecordsRefusedTable, QStringLiteral(", \"原因\" TEXT, \"移出时刻\" INTEGER")}}) {
-        if (StoreResult made = store::Exec(c.Db(), TableDefinition(table, extra)); !made.Ok)
-            return fail("无法在 " + Text(file_) + " 中创建表“" + table + "”：" + made.Message);
+    if (!t.Started().Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file_), t.Started().Message}));
+    struct Table {
+        const char* Name;
+        QString Extra;
+        const char* CannotCreate;   // the file, the reason
+    };
+    for (const Table& table :
+         {Table{kRecordsQueueTable, QString(), GL_TEXT("无法在 %1 中创建表“待发送”：%2")},
+          Table{kRecordsRefusedTable, QStringLiteral(", \"原因\" TEXT, \"移出时刻\" INTEGER"),
+                GL_TEXT("无法在 %1 中创建表“未能发送”：%2")}}) {
+        if (StoreResult made = store::Exec(c.Db(), TableDefinition(table.Name, table.Extra)); !made.Ok)
+            return fail(FillText(table.CannotCreate, {Text(file_), made.Message}));
     }
     StoreResult written = store::InsertRow(c.Db(), kRecordsQueueTable, row);
     if (written.Ok) written = t.Commit();
-    if (!written.Ok) return fail("无法写入 " + Text(file_) + "：" + written.Message);
+    if (!written.Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file_), written.Message}));
     return StoreResult::Done();
 }
 
@@ -180,7 +190,7 @@ RecordsQueue::Peek RecordsQueue::Waiting() const
     }
     store::Connection c(file_);
     if (!c.IsOpen()) {
-        result.Message = "无法打开 " + Text(file_) + "：" + c.OpenError();
+        result.Message = FillText(GL_TEXT("无法打开 %1：%2"), {Text(file_), c.OpenError()});
         return result;
     }
     store::Transaction read(c.Db(), store::TransactionKind::Read);
@@ -195,7 +205,7 @@ RecordsQueue::Peek RecordsQueue::Waiting() const
     if (!q.prepare("SELECT " + Id(kDataRecordKeyColumn) + ", " + AllColumnList() + " FROM " + Id(kRecordsQueueTable) +
                    " ORDER BY " + Id(kDataRecordKeyColumn)) ||
         !q.exec()) {
-        result.Message = "无法读取 " + Text(file_) + "：" + store::ErrorText(q);
+        result.Message = FillText(GL_TEXT("无法读取 %1：%2"), {Text(file_), store::ErrorText(q)});
         return result;
     }
     while (q.next()) {
@@ -229,13 +239,13 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
     };
     int batch = std::max(batchSize, 1);
     store::Connection c(file_);
-    if (!c.IsOpen()) return finish("无法打开 " + Text(file_) + "：" + c.OpenError());
+    if (!c.IsOpen()) return finish(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file_), c.OpenError()}));
     QSqlDatabase& db = c.Db();
     for (;;) {
         store::Transaction t(db);   // the queue's write lock, for this batch
-        if (!t.Started().Ok) return finish("无法读取 " + Text(file_) + "：" + t.Started().Message);
+        if (!t.Started().Ok) return finish(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file_), t.Started().Message}));
         const store::TableLookup table = store::LookUpTable(db, kRecordsQueueTable);
-        if (!table.Ok) return finish("无法读取 " + Text(file_) + "：" + table.Message);
+        if (!table.Ok) return finish(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file_), table.Message}));
         if (!table.Exists) return finish({});
 
         std::vector<PendingRecord> records;
@@ -245,9 +255,9 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
             q.setForwardOnly(true);
             if (!q.prepare("SELECT " + Id(kDataRecordKeyColumn) + ", " + AllColumnList() + " FROM " +
                            Id(kRecordsQueueTable) + " ORDER BY " + Id(kDataRecordKeyColumn) + " LIMIT ?"))
-                return finish("无法读取 " + Text(file_) + "：" + store::ErrorText(q));
+                return finish(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file_), store::ErrorText(q)}));
             q.addBindValue(batch);
-            if (!q.exec()) return finish("无法读取 " + Text(file_) + "：" + store::ErrorText(q));
+            if (!q.exec()) return finish(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file_), store::ErrorText(q)}));
             while (q.next()) {
                 PendingRecord r;
                 std::string why;
@@ -262,13 +272,14 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
         if (sent.Ok) {
             QSqlQuery remove(db);
             if (!remove.prepare("DELETE FROM " + Id(kRecordsQueueTable) + " WHERE " + Id(kDataRecordKeyColumn) + " <= ?"))
-                return finish("无法更新 " + Text(file_) + "：" + store::ErrorText(remove));
+                return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(remove)}));
             remove.addBindValue(last);
-            if (!remove.exec()) return finish("无法更新 " + Text(file_) + "：" + store::ErrorText(remove));
+            if (!remove.exec()) return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(remove)}));
             remove.finish();
             // Should this fail, the records stay and go again: the server
             // keeps one row per key.
-            if (StoreResult done = t.Commit(); !done.Ok) return finish("无法更新 " + Text(file_) + "：" + done.Message);
+            if (StoreResult done = t.Commit(); !done.Ok)
+                return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
             result.Sent += static_cast<int64_t>(records.size());
             continue;
         }
@@ -282,19 +293,21 @@ QueueDrain RecordsQueue::Drain(const Sender& send, int batchSize)
         if (!move.prepare("INSERT INTO " + Id(kRecordsRefusedTable) + " (" + AllColumnList() +
                           ", \"原因\", \"移出时刻\") SELECT " + AllColumnList() + ", ?, ? FROM " +
                           Id(kRecordsQueueTable) + " WHERE " + Id(kDataRecordKeyColumn) + " = ?"))
-            return finish("无法更新 " + Text(file_) + "：" + store::ErrorText(move));
+            return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(move)}));
         move.addBindValue(QString::fromStdString(sent.Message));
         move.addBindValue(QDateTime::currentMSecsSinceEpoch());
         move.addBindValue(last);
         QSqlQuery remove(db);
         if (!move.exec() ||
             !remove.prepare("DELETE FROM " + Id(kRecordsQueueTable) + " WHERE " + Id(kDataRecordKeyColumn) + " = ?"))
-            return finish("无法更新 " + Text(file_) + "：" + store::ErrorText(move.lastError().isValid() ? move : remove));
+            return finish(FillText(GL_TEXT("无法更新 %1：%2"),
+                                   {Text(file_), store::ErrorText(move.lastError().isValid() ? move : remove)}));
         remove.addBindValue(last);
-        if (!remove.exec()) return finish("无法更新 " + Text(file_) + "：" + store::ErrorText(remove));
+        if (!remove.exec()) return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), store::ErrorText(remove)}));
         move.finish();
         remove.finish();
-        if (StoreResult done = t.Commit(); !done.Ok) return finish("无法更新 " + Text(file_) + "：" + done.Message);
+        if (StoreResult done = t.Commit(); !done.Ok)
+            return finish(FillText(GL_TEXT("无法更新 %1：%2"), {Text(file_), done.Message}));
         ++result.Refused;
         result.RefusedKeys.push_back(records.front().Meta.Key);
         result.RefusedWhy = sent.Message;

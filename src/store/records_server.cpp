@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -10,11 +11,17 @@
 #include <QUuid>
 #include <QVariant>
 
+#include "core/text.h"
 #include "store/store_table.h"
 
 namespace gl {
 
 using store::Column;
+
+// The messages name the tables as they are on the server.
+static_assert(std::string_view(kServerDataTable) == "数据记录");
+static_assert(std::string_view(kServerWaveTable) == "录波记录");
+static_assert(std::string_view(kRecordsVersionTable) == "记录库版本");
 
 namespace {
 
@@ -149,29 +156,80 @@ std::optional<std::string> BytesOf(const QVariant& v)
 
 }  // namespace
 
-std::string RecordsConnectionMessage(const RecordsSettings& s, const std::string& driverText)
+namespace {
+
+// Why the records server could not be reached, in four forms: alone, with
+// the driver's own text, and each of those followed by what could not be
+// done. The values: %1 the server (host:port), %2 the role, %3 the
+// database, %4 the driver's text, %5 what could not be done.
+struct ConnectionFailure {
+    const char* Alone;
+    const char* WithDriver;
+    const char* AloneThen;
+    const char* WithDriverThen;
+};
+
+constexpr ConnectionFailure kPasswordRefused{
+    GL_TEXT("记录服务器 %1 拒绝了角色“%2”的密码（请检查 credentials_file 中的密码）"),
+    GL_TEXT("记录服务器 %1 拒绝了角色“%2”的密码（请检查 credentials_file 中的密码）（%4）"),
+    GL_TEXT("记录服务器 %1 拒绝了角色“%2”的密码（请检查 credentials_file 中的密码）；%5"),
+    GL_TEXT("记录服务器 %1 拒绝了角色“%2”的密码（请检查 credentials_file 中的密码）（%4）；%5")};
+constexpr ConnectionFailure kNoDatabase{GL_TEXT("记录服务器 %1 上没有数据库“%3”"),
+                                        GL_TEXT("记录服务器 %1 上没有数据库“%3”（%4）"),
+                                        GL_TEXT("记录服务器 %1 上没有数据库“%3”；%5"),
+                                        GL_TEXT("记录服务器 %1 上没有数据库“%3”（%4）；%5")};
+constexpr ConnectionFailure kNoRole{GL_TEXT("记录服务器 %1 上没有角色“%2”"), GL_TEXT("记录服务器 %1 上没有角色“%2”（%4）"),
+                                    GL_TEXT("记录服务器 %1 上没有角色“%2”；%5"),
+                                    GL_TEXT("记录服务器 %1 上没有角色“%2”（%4）；%5")};
+constexpr ConnectionFailure kNotAllowed{
+    GL_TEXT("记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）"),
+    GL_TEXT("记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）（%4）"),
+    GL_TEXT("记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）；%5"),
+    GL_TEXT("记录服务器 %1 不允许本机以角色“%2”连接数据库“%3”（服务器的 pg_hba.conf）（%4）；%5")};
+constexpr ConnectionFailure kNoSsl{GL_TEXT("与记录服务器 %1 的加密连接（SSL）未能建立"),
+                                   GL_TEXT("与记录服务器 %1 的加密连接（SSL）未能建立（%4）"),
+                                   GL_TEXT("与记录服务器 %1 的加密连接（SSL）未能建立；%5"),
+                                   GL_TEXT("与记录服务器 %1 的加密连接（SSL）未能建立（%4）；%5")};
+constexpr ConnectionFailure kUnreachable{
+    GL_TEXT("无法连接记录服务器 %1（服务器未运行、地址有误或网络不通）"),
+    GL_TEXT("无法连接记录服务器 %1（服务器未运行、地址有误或网络不通）（%4）"),
+    GL_TEXT("无法连接记录服务器 %1（服务器未运行、地址有误或网络不通）；%5"),
+    GL_TEXT("无法连接记录服务器 %1（服务器未运行、地址有误或网络不通）（%4）；%5")};
+constexpr ConnectionFailure kNotConnected{GL_TEXT("无法连接记录服务器 %1"), GL_TEXT("无法连接记录服务器 %1（%4）"),
+                                          GL_TEXT("无法连接记录服务器 %1；%5"),
+                                          GL_TEXT("无法连接记录服务器 %1（%4）；%5")};
+
+const ConnectionFailure& ConnectionFailureOf(const std::string& driverText)
 {
-    const std::string server = "记录服务器 " + s.Host + ":" + std::to_string(s.Port);
-    std::string what;
     auto has = [&](const char* text) { return driverText.find(text) != std::string::npos; };
     if (has("password authentication failed") || has("no password supplied") || has("password is required") ||
         has("password must be"))
-        what = server + " 拒绝了角色“" + s.User + "”的密码（请检查 credentials_file 中的密码）";
-    else if (has("database \"") && has("does not exist"))
-        what = server + " 上没有数据库“" + s.Database + "”";
-    else if (has("role \"") && has("does not exist"))
-        what = server + " 上没有角色“" + s.User + "”";
-    else if (has("no pg_hba.conf entry"))
-        what = server + " 不允许本机以角色“" + s.User + "”连接数据库“" + s.Database + "”（服务器的 pg_hba.conf）";
-    else if (has("SSL") || has("certificate") || has("ssl"))
-        what = "与" + server + " 的加密连接（SSL）未能建立";
-    else if (has("Connection refused") || has("could not connect") || has("timeout expired") ||
-             has("could not translate host name") || has("No route to host") || has("Network is unreachable") ||
-             has("server closed the connection"))
-        what = "无法连接" + server + "（服务器未运行、地址有误或网络不通）";
-    else
-        what = "无法连接" + server;
-    return driverText.empty() ? what : what + "（" + driverText + "）";
+        return kPasswordRefused;
+    if (has("database \"") && has("does not exist")) return kNoDatabase;
+    if (has("role \"") && has("does not exist")) return kNoRole;
+    if (has("no pg_hba.conf entry")) return kNotAllowed;
+    if (has("SSL") || has("certificate") || has("ssl")) return kNoSsl;
+    if (has("Connection refused") || has("could not connect") || has("timeout expired") ||
+        has("could not translate host name") || has("No route to host") || has("Network is unreachable") ||
+        has("server closed the connection"))
+        return kUnreachable;
+    return kNotConnected;
+}
+
+// what: what could not be done, or empty.
+std::string ConnectionMessage(const RecordsSettings& s, const std::string& driverText, const std::string& what)
+{
+    const ConnectionFailure& f = ConnectionFailureOf(driverText);
+    const char* pattern = driverText.empty() ? (what.empty() ? f.Alone : f.AloneThen)
+                                             : (what.empty() ? f.WithDriver : f.WithDriverThen);
+    return FillText(pattern, {s.Host + ":" + std::to_string(s.Port), s.User, s.Database, driverText, what});
+}
+
+}  // namespace
+
+std::string RecordsConnectionMessage(const RecordsSettings& s, const std::string& driverText)
+{
+    return ConnectionMessage(s, driverText, {});
 }
 
 RecordsServer::RecordsServer(RecordsSettings settings, std::string password)
@@ -218,8 +276,8 @@ std::string RecordsServer::Failure(const std::string& what, const QSqlError& e)
     const std::string text = DriverText(e);
     // A lost connection reads as one, whatever statement noticed it.
     if (!db_ || !db_->isOpen() || SqlState(e).starts_with("08") || SqlState(e).starts_with("57P") || SqlState(e).empty())
-        return RecordsConnectionMessage(settings_, text) + "；" + what;
-    return DescribeRecordsServer(settings_) + "：" + what + "（" + text + "）";
+        return ConnectionMessage(settings_, text, what);
+    return FillText(GL_TEXT("%1：%2（%3）"), {DescribeRecordsServer(settings_), what, text});
 }
 
 StoreResult RecordsServer::Connect()
@@ -231,7 +289,7 @@ StoreResult RecordsServer::Connect()
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     if (!db_->isValid()) {
         Close();
-        return StoreResult::Failed("Qt SQL 的 PostgreSQL 驱动（QPSQL）不可用，无法连接记录服务器");
+        return StoreResult::Failed(GL_TEXT("Qt SQL 的 PostgreSQL 驱动（QPSQL）不可用，无法连接记录服务器"));
     }
     db_->setHostName(Q(settings_.Host));
     db_->setPort(settings_.Port);
@@ -288,12 +346,12 @@ ServerOpen RecordsServer::BringSchemaTo(int target)
         Close();
         return result;
     };
-    if (!db.transaction()) return fail("无法开始事务", db.lastError());
+    if (!db.transaction()) return fail(GL_TEXT("无法开始事务"), db.lastError());
     {
         QSqlQuery lock(db);
         if (!lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)")) ||
             (lock.addBindValue(kSchemaLockKey), !lock.exec()))
-            return fail("无法锁定记录表以检查其版本", lock.lastError());
+            return fail(GL_TEXT("无法锁定记录表以检查其版本"), lock.lastError());
     }
     auto tableExists = [&](const char* table, bool& exists) {
         QSqlQuery q(db);
@@ -307,20 +365,25 @@ ServerOpen RecordsServer::BringSchemaTo(int target)
     };
     bool versioned = false;
     if (QSqlError e = tableExists(kRecordsVersionTable, versioned); e.isValid())
-        return fail("无法查看记录表", e);
+        return fail(GL_TEXT("无法查看记录表"), e);
     int found = 0;
     if (versioned) {
         QSqlQuery q(db);
         if (!q.prepare("SELECT max(\"版本\") FROM " + Id(kRecordsVersionTable)) || !q.exec() || !q.next())
-            return fail("无法读取记录表的版本", q.lastError());
+            return fail(GL_TEXT("无法读取记录表的版本"), q.lastError());
         found = q.value(0).isNull() ? 0 : q.value(0).toInt();
     } else {
         for (const char* table : {kServerDataTable, kServerWaveTable}) {
             bool exists = false;
-            if (QSqlError e = tableExists(table, exists); e.isValid()) return fail("无法查看记录表", e);
+            if (QSqlError e = tableExists(table, exists); e.isValid()) return fail(GL_TEXT("无法查看记录表"), e);
             if (exists) {
-                result.Message = where + "：数据库中已有表“" + std::string(table) + "”，但没有“" +
-                                 kRecordsVersionTable + "”，这些表不是本程序建立的；请为记录另建一个空数据库";
+                result.Message = FillText(
+                    std::string_view(table) == kServerDataTable
+                        ? GL_TEXT("%1：数据库中已有表“数据记录”，但没有“记录库版本”，这些表不是本程序建立的；"
+                                  "请为记录另建一个空数据库")
+                        : GL_TEXT("%1：数据库中已有表“录波记录”，但没有“记录库版本”，这些表不是本程序建立的；"
+                                  "请为记录另建一个空数据库"),
+                    {where});
                 db.rollback();
                 Close();
                 return result;
@@ -329,8 +392,9 @@ ServerOpen RecordsServer::BringSchemaTo(int target)
     }
     result.FoundVersion = found;
     if (found > kRecordsSchemaVersion) {
-        result.Message = where + "：记录表是第 " + std::to_string(found) + " 版，由较新的程序建立；本程序只认识到第 " +
-                         std::to_string(kRecordsSchemaVersion) + " 版，不会写入。请为本工作站安装新版程序";
+        result.Message = FillText(GL_TEXT("%1：记录表是第 %2 版，由较新的程序建立；本程序只认识到第 %3 版，不会写入。"
+                                          "请为本工作站安装新版程序"),
+                                  {where, std::to_string(found), std::to_string(kRecordsSchemaVersion)});
         db.rollback();
         Close();
         return result;
@@ -339,16 +403,17 @@ ServerOpen RecordsServer::BringSchemaTo(int target)
         for (const QString& statement : SchemaStep(v)) {
             QSqlQuery q(db);
             if (!q.exec(statement))
-                return fail("无法把记录表升级到第 " + std::to_string(v) + " 版，记录表保持原样", q.lastError());
+                return fail(FillText(GL_TEXT("无法把记录表升级到第 %1 版，记录表保持原样"), {std::to_string(v)}),
+                            q.lastError());
         }
         QSqlQuery mark(db);
         if (!mark.prepare("INSERT INTO " + Id(kRecordsVersionTable) + " (\"版本\", \"程序\") VALUES (?, ?)"))
-            return fail("无法记下记录表的版本", mark.lastError());
+            return fail(GL_TEXT("无法记下记录表的版本"), mark.lastError());
         mark.addBindValue(v);
         mark.addBindValue(QStringLiteral("GensetLab"));
-        if (!mark.exec()) return fail("无法记下记录表的版本", mark.lastError());
+        if (!mark.exec()) return fail(GL_TEXT("无法记下记录表的版本"), mark.lastError());
     }
-    if (!db.commit()) return fail("无法提交记录表的升级，记录表保持原样", db.lastError());
+    if (!db.commit()) return fail(GL_TEXT("无法提交记录表的升级，记录表保持原样"), db.lastError());
     result.Ok = true;
     result.SchemaVersion = std::max(found, target);
     return result;
@@ -389,7 +454,7 @@ ServerSend RecordsServer::Send(std::span<const PendingRecord> records)
                                   ") ON CONFLICT (\"记录键\") DO NOTHING")) {
             const QSqlError e = insertData_->lastError();
             insertData_.reset();
-            return fail("无法准备写入数据记录的语句", e);
+            return fail(GL_TEXT("无法准备写入数据记录的语句"), e);
         }
     }
     if (!insertWave_) {
@@ -400,10 +465,10 @@ ServerSend RecordsServer::Send(std::span<const PendingRecord> records)
                                   "ON CONFLICT (\"记录键\") DO NOTHING")) {
             const QSqlError e = insertWave_->lastError();
             insertWave_.reset();
-            return fail("无法准备写入录波记录的语句", e);
+            return fail(GL_TEXT("无法准备写入录波记录的语句"), e);
         }
     }
-    if (!db.transaction()) return fail("无法开始事务", db.lastError());
+    if (!db.transaction()) return fail(GL_TEXT("无法开始事务"), db.lastError());
     for (const PendingRecord& r : records) {
         QSqlQuery* q = nullptr;
         if (const DataRecord* d = std::get_if<DataRecord>(&r.Content)) {
@@ -430,11 +495,11 @@ ServerSend RecordsServer::Send(std::span<const PendingRecord> records)
             q->addBindValue(Bytes(w.Dat));
         }
         if (!q->exec())
-            return fail("记录 " + r.Meta.Key + " 未能写入", q->lastError());
+            return fail(FillText(GL_TEXT("记录 %1 未能写入"), {r.Meta.Key}), q->lastError());
         if (q->numRowsAffected() > 0) ++result.Inserted;
         else ++result.AlreadyThere;
     }
-    if (!db.commit()) return fail("无法提交写入的记录", db.lastError());
+    if (!db.commit()) return fail(GL_TEXT("无法提交写入的记录"), db.lastError());
     result.Ok = true;
     return result;
 }
@@ -451,7 +516,7 @@ DataRecordList RecordsServer::QueryDataRecords(const RecordsFilter& filter)
     QSqlQuery q(*db_);
     q.setForwardOnly(true);
     if (std::optional<std::string> failed = RunQuery(q, "SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant + ", \"记录时间\", \"账号\", \"工作站\", " +
-                   ValueColumnNames() + " FROM " + Id(kServerDataTable) + where + " ORDER BY \"序号\"", values, "无法读取数据记录")) {
+                   ValueColumnNames() + " FROM " + Id(kServerDataTable) + where + " ORDER BY \"序号\"", values, GL_TEXT("无法读取数据记录"))) {
         result.Message = *failed;
         return result;
     }
@@ -467,8 +532,9 @@ DataRecordList RecordsServer::QueryDataRecords(const RecordsFilter& filter)
         const int bad = store::ReadColumns(q, 6, DataRecordValueColumns(), e.Record);
         if (bad >= 0) {
             const Column<DataRecord>& col = DataRecordValueColumns()[static_cast<std::size_t>(bad)];
-            result.Message = DescribeRecordsServer(settings_) + "：第 " + std::to_string(e.Number) + " 条数据记录的" +
-                             store::NotOfKind(col.Name, q.value(6 + bad), col.Kind());
+            result.Message = FillText(GL_TEXT("%1：第 %2 条数据记录的%3"),
+                                      {DescribeRecordsServer(settings_), std::to_string(e.Number),
+                                       store::NotOfKind(col.Name, q.value(6 + bad), col.Kind())});
             result.Rows.clear();
             return result;
         }
@@ -491,7 +557,7 @@ WaveRecordList RecordsServer::QueryWaveRecords(const RecordsFilter& filter)
     q.setForwardOnly(true);
     if (std::optional<std::string> failed = RunQuery(q, "SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant +
                    ", \"账号\", \"工作站\", \"文件名\", (\"cfg\" IS NOT NULL AND \"dat\" IS NOT NULL) FROM " +
-                   Id(kServerWaveTable) + where + " ORDER BY \"序号\"", values, "无法读取录波记录")) {
+                   Id(kServerWaveTable) + where + " ORDER BY \"序号\"", values, GL_TEXT("无法读取录波记录"))) {
         result.Message = *failed;
         return result;
     }
@@ -514,7 +580,7 @@ WaveRecordLoad RecordsServer::LoadWaveRecord(const std::string& key)
 {
     WaveRecordLoad result;
     if (QUuid::fromString(Q(key)).isNull()) {
-        result.Message = "“" + key + "”不是录波记录的记录键";
+        result.Message = FillText(GL_TEXT("“%1”不是录波记录的记录键"), {key});
         return result;
     }
     if (ServerOpen o = Open(); !o.Ok) {
@@ -526,18 +592,18 @@ WaveRecordLoad RecordsServer::LoadWaveRecord(const std::string& key)
     if (!q.prepare("SELECT \"序号\", \"记录键\"::text, " + kMsOfInstant +
                    ", \"账号\", \"工作站\", \"文件名\", \"波形\", \"cfg\", \"dat\" FROM " + Id(kServerWaveTable) +
                    " WHERE \"记录键\" = ?::uuid")) {
-        result.Message = Failure("无法读取录波记录", q.lastError());
+        result.Message = Failure(GL_TEXT("无法读取录波记录"), q.lastError());
         CloseAfter(q.lastError());
         return result;
     }
     q.addBindValue(Q(key));
     if (!q.exec()) {
-        result.Message = Failure("无法读取录波记录", q.lastError());
+        result.Message = Failure(GL_TEXT("无法读取录波记录"), q.lastError());
         CloseAfter(q.lastError());
         return result;
     }
     if (!q.next()) {
-        result.Message = DescribeRecordsServer(settings_) + " 上没有记录键为 " + key + " 的录波记录";
+        result.Message = FillText(GL_TEXT("%1 上没有记录键为 %2 的录波记录"), {DescribeRecordsServer(settings_), key});
         return result;
     }
     result.Info.Number = q.value(0).toLongLong();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include "core/text.h"
 #include "store/installation.h"
 
 namespace gl {
@@ -75,7 +77,9 @@ bool ParseInteger(const std::string& text, int low, int high, int& out)
     return true;
 }
 
-std::string Key(const char* name) { return std::string("[records] ") + name; }
+// The messages name the folders as they are on the disk.
+static_assert(std::string_view(kDatabaseFolder) == "数据库");
+static_assert(std::string_view(kWaveFolder) == "录波数据");
 
 }  // namespace
 
@@ -101,20 +105,21 @@ RecordsSettingsLoad Check(RecordsSettings s, std::vector<std::string> refused)
     std::vector<std::string> problems;
     if (s.Workstation.empty()) s.Workstation = DefaultWorkstationName();
     if (s.Driver == RecordsDriver::Postgresql) {
-        if (s.Host.empty()) refused.push_back(Key("host") + " 没有设置（记录服务器的名称或地址）");
-        else if (HasControlCharacter(s.Host)) refused.push_back(Key("host") + " 含有控制字符");
-        if (s.Database.empty()) refused.push_back(Key("database") + " 没有设置（记录服务器上的数据库名）");
-        else if (HasControlCharacter(s.Database)) refused.push_back(Key("database") + " 含有控制字符");
-        if (s.User.empty()) refused.push_back(Key("user") + " 没有设置（登录记录服务器的角色名）");
-        else if (HasControlCharacter(s.User)) refused.push_back(Key("user") + " 含有控制字符");
+        if (s.Host.empty()) refused.push_back(GL_TEXT("[records] host 没有设置（记录服务器的名称或地址）"));
+        else if (HasControlCharacter(s.Host)) refused.push_back(GL_TEXT("[records] host 含有控制字符"));
+        if (s.Database.empty()) refused.push_back(GL_TEXT("[records] database 没有设置（记录服务器上的数据库名）"));
+        else if (HasControlCharacter(s.Database)) refused.push_back(GL_TEXT("[records] database 含有控制字符"));
+        if (s.User.empty()) refused.push_back(GL_TEXT("[records] user 没有设置（登录记录服务器的角色名）"));
+        else if (HasControlCharacter(s.User)) refused.push_back(GL_TEXT("[records] user 含有控制字符"));
         if (s.Port < 1 || s.Port > 65535)
-            refused.push_back(Key("port") + " " + std::to_string(s.Port) + " 不是 1 到 65535 之间的端口号");
+            refused.push_back(FillText(GL_TEXT("[records] port %1 不是 1 到 65535 之间的端口号"), {std::to_string(s.Port)}));
         if (!s.SslMode.empty()) {
             bool known = false;
             for (const char* m : kSslModes) known = known || s.SslMode == m;
             if (!known)
-                refused.push_back(Key("sslmode") + " “" + s.SslMode +
-                                  "”无效；可用 disable、allow、prefer、require、verify-ca、verify-full");
+                refused.push_back(FillText(
+                    GL_TEXT("[records] sslmode “%1”无效；可用 disable、allow、prefer、require、verify-ca、verify-full"),
+                    {s.SslMode}));
         }
         if (!s.CaFile.empty()) {
             if (s.CaFile.is_relative()) s.CaFile = s.DataRoot / s.CaFile;
@@ -122,11 +127,11 @@ RecordsSettingsLoad Check(RecordsSettings s, std::vector<std::string> refused)
             const std::string text = s.CaFile.string();
             // The driver turns ';' in its options into spaces.
             if (text.find(';') != std::string::npos || HasControlCharacter(text))
-                refused.push_back(Key("ca_file") + " " + text + " 的路径含有分号或控制字符，请换一个路径");
+                refused.push_back(FillText(GL_TEXT("[records] ca_file %1 的路径含有分号或控制字符，请换一个路径"), {text}));
             else if (!fs::is_regular_file(s.CaFile, ec))
-                refused.push_back(Key("ca_file") + " " + text + " 不存在或不是普通文件");
+                refused.push_back(FillText(GL_TEXT("[records] ca_file %1 不存在或不是普通文件"), {text}));
             else if (::access(s.CaFile.c_str(), R_OK) != 0)
-                refused.push_back(Key("ca_file") + " 无法读取 " + text + "：" + std::strerror(errno));
+                refused.push_back(FillText(GL_TEXT("[records] ca_file 无法读取 %1：%2"), {text, std::strerror(errno)}));
         }
         if (!s.CredentialsFile.empty()) {
             InstallationSettings credentials;
@@ -134,12 +139,11 @@ RecordsSettingsLoad Check(RecordsSettings s, std::vector<std::string> refused)
             credentials.CredentialsFile = s.CredentialsFile;
             const CredentialsRead password = ReadCredentials(credentials);
             if (password.Ok) result.Password = password.Password;
-            else refused.push_back(Key("credentials_file") + "：" + password.Message);
+            else refused.push_back(FillText(GL_TEXT("[records] credentials_file：%1"), {password.Message}));
         }
         if (!refused.empty()) {
             problems.insert(problems.end(), refused.begin(), refused.end());
-            problems.push_back("未使用记录服务器；数据记录和录波数据保存在本机（" + std::string(kDatabaseFolder) +
-                               "/ 与 " + kWaveFolder + "/）");
+            problems.push_back(GL_TEXT("未使用记录服务器；数据记录和录波数据保存在本机（数据库/ 与 录波数据/）"));
             s.Driver = RecordsDriver::Sqlite;
             result.FellBack = true;
             result.Password.clear();
@@ -147,7 +151,7 @@ RecordsSettingsLoad Check(RecordsSettings s, std::vector<std::string> refused)
         }
     }
     if (HasControlCharacter(s.Workstation)) {
-        problems.push_back(Key("workstation") + " 含有控制字符；改用本机名");
+        problems.push_back(GL_TEXT("[records] workstation 含有控制字符；改用本机名"));
         s.Workstation = DefaultWorkstationName();
     }
     result.Settings = std::move(s);
@@ -172,28 +176,29 @@ RecordsSettingsLoad LoadRecordsSettings(const fs::path& dataRoot)
     std::error_code ec;
     if (fs::exists(file, ec)) {
         if (::access(file.c_str(), R_OK) != 0) {
-            problems.push_back("无法读取 " + file.string() + "：" + std::strerror(errno) + "；记录保存在本机");
+            problems.push_back(FillText(GL_TEXT("无法读取 %1：%2；记录保存在本机"), {file.string(), std::strerror(errno)}));
         } else {
             QSettings ini(QString::fromStdString(file.string()), QSettings::IniFormat);
             if (ini.status() != QSettings::NoError) {
-                problems.push_back(file.string() + " 不是可读的配置文件；记录保存在本机");
+                problems.push_back(FillText(GL_TEXT("%1 不是可读的配置文件；记录保存在本机"), {file.string()}));
             } else {
                 ini.beginGroup(QStringLiteral("records"));
                 for (const QString& k : ini.childKeys()) {
                     const std::string key = k.toStdString();
                     if (key == "password")
-                        problems.push_back(Key("password") +
-                                           " 不会被读取；请把密码保存在 credentials_file 指定的文件中，并只允许文件所有者读取");
+                        problems.push_back(GL_TEXT("[records] password 不会被读取；请把密码保存在 credentials_file "
+                                                   "指定的文件中，并只允许文件所有者读取"));
                     else if (!KnownKeys().contains(key))
-                        problems.push_back(file.string() + "：[records] 中没有设置项“" + key + "”，已忽略");
+                        problems.push_back(FillText(GL_TEXT("%1：[records] 中没有设置项“%2”，已忽略"), {file.string(), key}));
                 }
                 const std::string driver = IniText(ini, QStringLiteral("driver"));
                 if (driver == "postgresql") {
                     s.Driver = RecordsDriver::Postgresql;
                     serverAsked = true;
                 } else if (!driver.empty() && driver != "sqlite") {
-                    problems.push_back(Key("driver") + " “" + driver +
-                                       "”无效；可用 sqlite（本机文件）或 postgresql（记录服务器）；记录保存在本机");
+                    problems.push_back(FillText(GL_TEXT("[records] driver “%1”无效；可用 sqlite（本机文件）或 postgresql"
+                                                        "（记录服务器）；记录保存在本机"),
+                                                {driver}));
                     serverAsked = true;   // something other than the local files was meant
                 }
                 s.Host = IniText(ini, QStringLiteral("host"));
@@ -209,8 +214,8 @@ RecordsSettingsLoad LoadRecordsSettings(const fs::path& dataRoot)
                     const std::string text = IniText(ini, QString::fromUtf8(name));
                     if (text.empty()) return;
                     if (!ParseInteger(text, low, high, out))
-                        into.push_back(Key(name) + " “" + text + "”不是 " + std::to_string(low) + " 到 " +
-                                       std::to_string(high) + " 之间的整数");
+                        into.push_back(FillText(GL_TEXT("[records] %1 “%2”不是 %3 到 %4 之间的整数"),
+                                                {name, text, std::to_string(low), std::to_string(high)}));
                 };
                 integer("port", 1, 65535, s.Port, s.Driver == RecordsDriver::Postgresql ? refused : problems);
                 integer("teacher_rights", -1000000, 1000000, s.TeacherRights, problems);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/text.h"
 #include "store/store_result.h"
 
 namespace gl {
@@ -32,9 +33,9 @@ inline constexpr int kDefaultTeacherRights = 9;
 inline constexpr int kDefaultRecordsConnectTimeout = 5;
 
 // Status-bar texts.
-inline constexpr const char* kStatusRecordsServerDown = "记录服务器未连接";
-inline constexpr const char* kStatusRecordsServerUp = "记录服务器已连接";
-inline constexpr const char* kStatusRecordsLocalFallback = "记录服务器设置有误，记录保存在本机";
+inline constexpr const char* kStatusRecordsServerDown = GL_TEXT("记录服务器未连接");
+inline constexpr const char* kStatusRecordsServerUp = GL_TEXT("记录服务器已连接");
+inline constexpr const char* kStatusRecordsLocalFallback = GL_TEXT("记录服务器设置有误，记录保存在本机");
 
 enum class RecordsDriver { Sqlite, Postgresql };
 

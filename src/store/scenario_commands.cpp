@@ -8,9 +8,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/scenario_commands.h"
+#include "core/text.h"
 #include "scenario/scenario_runner.h"
 #include "sim/factory_settings.h"
 #include "store/data_records.h"
@@ -43,7 +45,8 @@ void Warn(ScenarioRunner& r, const std::string& text)
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        r.Err() << r.Location() << ": 警告：" << text.substr(start, end - start) << '\n';
+        r.Err() << FillText(GL_TEXT("%1: 警告：%2"), {r.Location(), std::string_view(text).substr(start, end - start)})
+                << '\n';
         start = end + 1;
     }
 }
@@ -61,7 +64,9 @@ void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const
     }
     const SettingsStoreResult result =
         action == "load" ? LoadAllSettings(r.State(), root) : SaveAllSettings(r.State(), root);
-    if (!result.Ok()) StoreFailed(std::string(action == "load" ? "读取" : "保存") + "装置参数失败：\n" + result.Message());
+    if (!result.Ok())
+        StoreFailed(FillText(action == "load" ? GL_TEXT("读取装置参数失败：\n%1") : GL_TEXT("保存装置参数失败：\n%1"),
+                             {result.Message()}));
     if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
 }
 
@@ -82,7 +87,7 @@ void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
         return [root, a](ScenarioRunner& r) {
             const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
             const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
-            if (!result.Ok) StoreFailed("数据记录失败：" + result.Message);
+            if (!result.Ok) StoreFailed(FillText(GL_TEXT("数据记录失败：%1"), {result.Message}));
         };
     });
 
@@ -90,7 +95,8 @@ void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
     // a plain scenario run leaves no files beside the executable.
     if (options.DataRootGiven) {
         runner.SetStepServices(std::make_unique<WaveFileStepServices>(root, [&runner](const WaveFileWrite& w) {
-            if (!w.Ok) runner.Err() << runner.Location() << ": 警告：录波数据未写入：" << w.Message << '\n';
+            if (!w.Ok)
+                runner.Err() << FillText(GL_TEXT("%1: 警告：录波数据未写入：%2"), {runner.Location(), w.Message}) << '\n';
         }));
     }
 }

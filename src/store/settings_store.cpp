@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "core/text.h"
 #include "excitation/settings.h"
 #include "governor/settings.h"
 #include "protection/settings.h"
@@ -31,20 +33,51 @@ template <class Record>
 struct DeviceStore {
     SettingsDevice Device;
     const char* File;
-    const char* What;                  // for messages
+    // The device's own sentences: the reason (%1) with what became of its
+    // settings.
+    const char* RunsOnFactory;         // loading failed: the factory settings are in use
+    const char* KeepsSettings;         // the store holds no row (%1 the file)
+    const char* NotSaved;              // saving failed
     SettingsTable<Record> (*Table)();
     Record Plant::*Settings;
     Record (*Factory)();
 };
 
-constexpr DeviceStore<T_TSPARAM> kGovernorStore{
-    SettingsDevice::Governor, "调速装置.db", "调速装置", TsSettings, &Plant::TsParam, FactoryGovernorSettings};
-constexpr DeviceStore<T_LCPARAM> kExcitationStore{
-    SettingsDevice::Excitation, "励磁装置.db", "励磁装置", LcSettings, &Plant::LcParam, FactoryExcitationSettings};
-constexpr DeviceStore<T_TQPARAM> kSynchronizerStore{SettingsDevice::Synchronizer, "同期装置.db", "同期装置",
-                                                    TqSettings, &Plant::TqParam, FactorySynchronizerSettings};
-constexpr DeviceStore<T_BHPARAM> kProtectionStore{
-    SettingsDevice::Protection, "保护装置.db", "保护装置", BhSettings, &Plant::BhParam, FactoryProtectionSettings};
+constexpr DeviceStore<T_TSPARAM> kGovernorStore{SettingsDevice::Governor,
+                                                "调速装置.db",
+                                                GL_TEXT("%1；调速装置使用出厂参数运行"),
+                                                GL_TEXT("%1：表“参数设定”中没有记录；调速装置保持现有参数"),
+                                                GL_TEXT("%1；调速装置参数未保存"),
+                                                TsSettings,
+                                                &Plant::TsParam,
+                                                FactoryGovernorSettings};
+constexpr DeviceStore<T_LCPARAM> kExcitationStore{SettingsDevice::Excitation,
+                                                  "励磁装置.db",
+                                                  GL_TEXT("%1；励磁装置使用出厂参数运行"),
+                                                  GL_TEXT("%1：表“参数设定”中没有记录；励磁装置保持现有参数"),
+                                                  GL_TEXT("%1；励磁装置参数未保存"),
+                                                  LcSettings,
+                                                  &Plant::LcParam,
+                                                  FactoryExcitationSettings};
+constexpr DeviceStore<T_TQPARAM> kSynchronizerStore{SettingsDevice::Synchronizer,
+                                                    "同期装置.db",
+                                                    GL_TEXT("%1；同期装置使用出厂参数运行"),
+                                                    GL_TEXT("%1：表“参数设定”中没有记录；同期装置保持现有参数"),
+                                                    GL_TEXT("%1；同期装置参数未保存"),
+                                                    TqSettings,
+                                                    &Plant::TqParam,
+                                                    FactorySynchronizerSettings};
+constexpr DeviceStore<T_BHPARAM> kProtectionStore{SettingsDevice::Protection,
+                                                  "保护装置.db",
+                                                  GL_TEXT("%1；保护装置使用出厂参数运行"),
+                                                  GL_TEXT("%1：表“参数设定”中没有记录；保护装置保持现有参数"),
+                                                  GL_TEXT("%1；保护装置参数未保存"),
+                                                  BhSettings,
+                                                  &Plant::BhParam,
+                                                  FactoryProtectionSettings};
+
+// The messages name the table as it is written in the file.
+static_assert(std::string_view(kSettingsTable) == "参数设定");
 
 std::string Text(const fs::path& file) { return file.string(); }
 
@@ -68,11 +101,13 @@ template <class Record>
 CreateResult CreateStore(const fs::path& file, std::span<const Column<Record>> columns, const store::Row& row)
 {
     auto failed = [&](const std::string& why) {
-        return CreateResult{Creation::Failed, "无法创建 " + Text(file) + "：" + why};
+        return CreateResult{Creation::Failed, FillText(GL_TEXT("无法创建 %1：%2"), {Text(file), why})};
     };
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return {Creation::Failed, "无法创建文件夹 " + Text(file.parent_path()) + "：" + ec.message()};
+    if (ec)
+        return {Creation::Failed,
+                FillText(GL_TEXT("无法创建文件夹 %1：%2"), {Text(file.parent_path()), ec.message()})};
 
     const std::string unique = QUuid::createUuid().toString(QUuid::Id128).toStdString();
     const fs::path made = file.parent_path() / (file.filename().string() + "-" + unique + ".new");
@@ -127,10 +162,10 @@ template <class Record>
 StoreResult CheckTable(QSqlDatabase& db, const fs::path& file, std::span<const Column<Record>> columns)
 {
     const store::TableLookup t = store::LookUpTable(db, kSettingsTable);
-    if (!t.Ok) return StoreResult::Failed("无法读取 " + Text(file) + "：" + t.Message);
-    if (!t.Exists) return StoreResult::Failed(Text(file) + " 中没有表“" + kSettingsTable + "”");
+    if (!t.Ok) return StoreResult::Failed(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), t.Message}));
+    if (!t.Exists) return StoreResult::Failed(FillText(GL_TEXT("%1 中没有表“参数设定”"), {Text(file)}));
     if (const char* missing = store::FirstMissingColumn(t, columns))
-        return StoreResult::Failed(Text(file) + "：表“" + kSettingsTable + "”中没有列“" + missing + "”");
+        return StoreResult::Failed(FillText(GL_TEXT("%1：表“参数设定”中没有列“%2”"), {Text(file), missing}));
     return StoreResult::Done();
 }
 
@@ -167,7 +202,7 @@ FirstRow<Record> ReadFirstRow(store::Connection& c, const fs::path& file, std::s
     result.Values = start;
     store::Transaction read(c.Db(), store::TransactionKind::Read);
     if (!read.Started().Ok) {
-        result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + read.Started().Message);
+        result.Read = StoreResult::Failed(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), read.Started().Message}));
         return result;
     }
     result.Read = CheckTable(c.Db(), file, columns);
@@ -176,19 +211,20 @@ FirstRow<Record> ReadFirstRow(store::Connection& c, const fs::path& file, std::s
     if (!q.prepare("SELECT " + store::ColumnList(kSettingsTable, columns) + " FROM " + store::Quoted(kSettingsTable) +
                    " ORDER BY rowid LIMIT 1") ||
         !q.exec()) {
-        result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+        result.Read = StoreResult::Failed(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), store::ErrorText(q)}));
         return result;
     }
     if (!q.next()) {
         if (q.lastError().isValid())
-            result.Read = StoreResult::Failed("无法读取 " + Text(file) + "：" + store::ErrorText(q));
+            result.Read = StoreResult::Failed(FillText(GL_TEXT("无法读取 %1：%2"), {Text(file), store::ErrorText(q)}));
         return result;
     }
     result.Found = true;
     const int bad = store::ReadColumns(q, 0, columns, result.Values);
     if (bad >= 0) {
         const Column<Record>& col = columns[static_cast<std::size_t>(bad)];
-        result.Read = StoreResult::Failed(Text(file) + "：" + store::NotOfKind(col.Name, q.value(bad), col.Kind()));
+        result.Read = StoreResult::Failed(
+            FillText(GL_TEXT("%1：%2"), {Text(file), store::NotOfKind(col.Name, q.value(bad), col.Kind())}));
     }
     return result;
 }
@@ -204,13 +240,13 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
     auto fail = [&](const std::string& why) {
         p.*d.Settings = d.Factory();
         result.Outcome = StoreOutcome::Failed;
-        result.Message = why + "；" + d.What + "使用出厂参数运行";
+        result.Message = FillText(d.RunsOnFactory, {why});
         return result;
     };
 
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
+    if (ec) return fail(FillText(GL_TEXT("无法查看 %1 是否存在：%2"), {Text(file), ec.message()}));
     if (!exists) {
         const Record factory = d.Factory();
         const CreateResult made = CreateStore(file, columns, store::RowOf(columns, factory));
@@ -218,19 +254,18 @@ DeviceStoreResult LoadDevice(Plant& p, const fs::path& folder, const DeviceStore
         if (made.Outcome == Creation::Created) {
             p.*d.Settings = factory;
             result.Outcome = StoreOutcome::Created;
-            result.Message = Text(file) + " 不存在，已按出厂参数新建";
+            result.Message = FillText(GL_TEXT("%1 不存在，已按出厂参数新建"), {Text(file)});
             return result;
         }
     }
 
     store::Connection c(file);
-    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    if (!c.IsOpen()) return fail(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file), c.OpenError()}));
     const FirstRow<Record> row = ReadFirstRow(c, file, columns, p.*d.Settings);
     if (!row.Read.Ok) return fail(row.Read.Message);
     if (!row.Found) {
         result.Outcome = StoreOutcome::NoRecord;
-        result.Message = Text(file) + "：表“" + std::string(kSettingsTable) + "”中没有记录；" + d.What +
-                         "保持现有参数";
+        result.Message = FillText(d.KeepsSettings, {Text(file)});
         return result;
     }
     p.*d.Settings = row.Values;
@@ -248,39 +283,40 @@ DeviceStoreResult SaveDevice(const Plant& p, const fs::path& folder, const Devic
     const std::span<const Column<Record>> columns{columnList};
     auto fail = [&](const std::string& why) {
         result.Outcome = StoreOutcome::Failed;
-        result.Message = why + "；" + d.What + "参数未保存";
+        result.Message = FillText(d.NotSaved, {why});
         return result;
     };
 
     const store::Row row = store::RowOf(columns, p.*d.Settings);
     if (const store::ColumnValue* bad = store::FirstNonFinite(row))
-        return fail(Text(file) + "：" + store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float));
+        return fail(FillText(GL_TEXT("%1：%2"),
+                             {Text(file), store::NotOfKind(bad->Name, bad->Value, store::ColumnKind::Float)}));
 
     std::error_code ec;
     const bool exists = fs::exists(file, ec);
-    if (ec) return fail("无法查看 " + Text(file) + " 是否存在：" + ec.message());
+    if (ec) return fail(FillText(GL_TEXT("无法查看 %1 是否存在：%2"), {Text(file), ec.message()}));
     if (!exists) {
         const CreateResult made = CreateStore(file, columns, row);
         if (made.Outcome == Creation::Failed) return fail(made.Message);
         if (made.Outcome == Creation::Created) {
             result.Outcome = StoreOutcome::Created;
-            result.Message = Text(file) + " 不存在，已按当前参数新建";
+            result.Message = FillText(GL_TEXT("%1 不存在，已按当前参数新建"), {Text(file)});
             return result;
         }
     }
 
     store::Connection c(file);
-    if (!c.IsOpen()) return fail("无法打开 " + Text(file) + "：" + c.OpenError());
+    if (!c.IsOpen()) return fail(FillText(GL_TEXT("无法打开 %1：%2"), {Text(file), c.OpenError()}));
     store::Transaction t(c.Db());
-    if (!t.Started().Ok) return fail("无法写入 " + Text(file) + "：" + t.Started().Message);
+    if (!t.Started().Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file), t.Started().Message}));
     if (StoreResult checked = CheckTable(c.Db(), file, columns); !checked.Ok) return fail(checked.Message);
     bool appended = false;
     StoreResult written = WriteFirstRow(c.Db(), row, appended);
     if (written.Ok) written = t.Commit();
-    if (!written.Ok) return fail("无法写入 " + Text(file) + "：" + written.Message);
+    if (!written.Ok) return fail(FillText(GL_TEXT("无法写入 %1：%2"), {Text(file), written.Message}));
     result.Outcome = StoreOutcome::Saved;
     if (appended)
-        result.Message = Text(file) + "：表“" + std::string(kSettingsTable) + "”中原无记录；参数已保存为第一条记录";
+        result.Message = FillText(GL_TEXT("%1：表“参数设定”中原无记录；参数已保存为第一条记录"), {Text(file)});
     return result;
 }
 

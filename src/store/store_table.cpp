@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include "core/text.h"
 #include "store/connection.h"
 
 namespace gl::store {
@@ -24,11 +25,11 @@ const char* SqlType(ColumnKind kind)
 const char* KindText(ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Float: return "数值";
-    case ColumnKind::Integer: return "32 位整数";
-    case ColumnKind::Boolean: return "布尔值（0 或 1）";
+    case ColumnKind::Float: return GL_TEXT("数值");
+    case ColumnKind::Integer: return GL_TEXT("32 位整数");
+    case ColumnKind::Boolean: return GL_TEXT("布尔值（0 或 1）");
     }
-    return "值";
+    return GL_TEXT("值");
 }
 
 QString Quoted(const char* name)
@@ -118,13 +119,20 @@ std::string DescribeValue(const QVariant& v)
         if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
         return "'" + text.toStdString() + "'";
     }
-    if (v.metaType().id() == QMetaType::QByteArray) return "二进制数据";
+    if (v.metaType().id() == QMetaType::QByteArray) return GL_TEXT("二进制数据");
     return v.toString().toStdString();
 }
 
 std::string NotOfKind(const char* column, const QVariant& v, ColumnKind kind)
 {
-    return std::string("列“") + column + "”的值为 " + DescribeValue(v) + "，不是" + KindText(kind);
+    // One sentence for each kind, so that it reads whole in every language.
+    const char* pattern = GL_TEXT("列“%1”的值为 %2，不是数值");
+    switch (kind) {
+    case ColumnKind::Float: break;
+    case ColumnKind::Integer: pattern = GL_TEXT("列“%1”的值为 %2，不是32 位整数"); break;
+    case ColumnKind::Boolean: pattern = GL_TEXT("列“%1”的值为 %2，不是布尔值（0 或 1）"); break;
+    }
+    return FillText(pattern, {column, DescribeValue(v)});
 }
 
 QString ColumnOf(const char* table, const char* column) { return Quoted(table) + '.' + Quoted(column); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/text.h"
 #include "core/text_cut.h"
 #include "store/comtrade.h"
 #include "store/installation.h"
@@ -122,7 +123,7 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
     std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
     const int fd = ::mkstemp(name.get());
     if (fd < 0) {
-        result.Message = "无法在 " + folder.string() + " 中创建文件：" + std::strerror(errno);
+        result.Message = FillText(GL_TEXT("无法在 %1 中创建文件：%2"), {folder.string(), std::strerror(errno)});
         return result;
     }
     const std::filesystem::path temp = name.get();
@@ -130,7 +131,7 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
         FdCloser closer{fd};
         ::fchmod(fd, 0644);
         if (!WriteAll(fd, FormatWaveFile(samples)) || ::fsync(fd) != 0) {
-            result.Message = "无法写入 " + temp.string() + "：" + std::strerror(errno);
+            result.Message = FillText(GL_TEXT("无法写入 %1：%2"), {temp.string(), std::strerror(errno)});
             std::filesystem::remove(temp, ec);
             return result;
         }
@@ -147,11 +148,11 @@ WaveFileWrite SaveWaveFile(const std::filesystem::path& folder, const DATETIME& 
             return result;
         }
         if (named == NameResult::Failed) {
-            result.Message = "无法把录波数据命名为 " + target.string() + "：" + std::strerror(errno);
+            result.Message = FillText(GL_TEXT("无法把录波数据命名为 %1：%2"), {target.string(), std::strerror(errno)});
             break;
         }
     }
-    if (result.Message.empty()) result.Message = "以 " + base + " 命名的录波数据过多，未能保存";
+    if (result.Message.empty()) result.Message = FillText(GL_TEXT("以 %1 命名的录波数据过多，未能保存"), {base});
     std::filesystem::remove(temp, ec);
     return result;
 }
@@ -189,7 +190,8 @@ public:
         if (line.size() > kWaveFileMaxLineBytes) {
             // No record has such a line: the file is refused, whatever its length.
             if (problem_.empty())
-                problem_ = "第 " + std::to_string(lines_) + " 行：长于 " + std::to_string(kWaveFileMaxLineBytes) + " 字节";
+                problem_ = FillText(GL_TEXT("第 %1 行：长于 %2 字节"),
+                                    {std::to_string(lines_), std::to_string(kWaveFileMaxLineBytes)});
             overlong_ = true;
             return false;
         }
@@ -214,14 +216,15 @@ private:
     std::string Parse(std::string_view line, int n)
     {
         std::string_view field;
-        auto bad = [&](const std::string& why) { return "第 " + std::to_string(n + 1) + " 行：" + why; };
+        auto bad = [&](const std::string& why) { return FillText(GL_TEXT("第 %1 行：%2"), {std::to_string(n + 1), why}); };
         // The line number is only skipped: the index of a point is its line.
-        if (!TakeField(line, field)) return bad("缺少行号");
+        if (!TakeField(line, field)) return bad(GL_TEXT("缺少行号"));
         for (int c = 0; c < kWaveChannels; ++c) {
             long v = 0;
-            if (!TakeField(line, field)) return bad("缺少第 " + std::to_string(c + 1) + " 通道的数据");
-            if (!ParseInt(field, v)) return bad("“" + CutText(field) + "”不是整数");
-            if (v < -32768 || v > 32767) return bad(std::to_string(v) + " 超出 16 位整数的范围（-32768～32767）");
+            if (!TakeField(line, field)) return bad(FillText(GL_TEXT("缺少第 %1 通道的数据"), {std::to_string(c + 1)}));
+            if (!ParseInt(field, v)) return bad(FillText(GL_TEXT("“%1”不是整数"), {CutText(field)}));
+            if (v < -32768 || v > 32767)
+                return bad(FillText(GL_TEXT("%1 超出 16 位整数的范围（-32768～32767）"), {std::to_string(v)}));
             parsed_->Samples[c][n] = static_cast<int16_t>(v);
         }
         // Whatever follows the ninth sample's comma is not read.
@@ -251,7 +254,7 @@ WaveParse ParseWaveFile(const std::string& text, WaveSamples& out)
 WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {WaveParseStatus::Malformed, "无法打开 " + path.string()};
+    if (fd < 0) return {WaveParseStatus::Malformed, FillText(GL_TEXT("无法打开 %1"), {path.string()})};
     FdCloser closer{fd};
     WaveLines lines;
     // The line being read; a line that outgrows any record's (with its CR)
@@ -263,7 +266,7 @@ WaveParse ReadWaveFile(const std::filesystem::path& path, WaveSamples& out)
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return {WaveParseStatus::Malformed, "无法读取 " + path.string() + "：" + std::strerror(errno)};
+            return {WaveParseStatus::Malformed, FillText(GL_TEXT("无法读取 %1：%2"), {path.string(), std::strerror(errno)})};
         }
         if (n == 0) break;
         std::string_view rest(block, static_cast<std::size_t>(n));

@@ -405,3 +405,54 @@ TEST(Installation, AccountSettingsAreSingleValues)
     EXPECT_TRUE(Contains(mixed.Message, "不是 UTF-8")) << mixed.Message;
     EXPECT_FALSE(AccountFile(mixed.Settings).Ok);
 }
+
+TEST(Installation, DeskLanguage)
+{
+    {
+        TempRoot temp;   // no gensetlab.ini at all
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        ASSERT_TRUE(load.Ok) << load.Message;
+        EXPECT_EQ(load.Settings.Language, InstallationLanguage::Chinese);
+    }
+    struct Case {
+        const char* Desk;              // the [desk] lines
+        InstallationLanguage Language;
+        const char* Problem;           // a part of the message; nullptr: accepted
+    };
+    const Case cases[] = {
+        {"caption=实验\n", InstallationLanguage::Chinese, nullptr},
+        {"language=zh\n", InstallationLanguage::Chinese, nullptr},
+        {"language=en\n", InstallationLanguage::English, nullptr},
+        {"language = EN \n", InstallationLanguage::English, nullptr},
+        {"language=\" En\t\"\n", InstallationLanguage::English, nullptr},
+        {"language=ZH\n", InstallationLanguage::Chinese, nullptr},
+        {"language=\n", InstallationLanguage::Chinese, nullptr},
+        {"language=fr\n", InstallationLanguage::Chinese, "[desk] language “fr”"},
+        {"language=english\n", InstallationLanguage::Chinese, "“english”"},
+        {"language=zh-CN\n", InstallationLanguage::Chinese, "“zh-CN”"},
+        {"language=en, zh\n", InstallationLanguage::Chinese, "“en, zh”"},
+        {"language=中文\n", InstallationLanguage::Chinese, "“中文”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Desk);
+        TempRoot temp;
+        WriteIni(temp.Path(), std::string("[desk]\ncaption=实验室\n") + c.Desk);
+        const InstallationLoad load = LoadInstallation(temp.Path());
+        EXPECT_EQ(load.Settings.Language, c.Language);
+        EXPECT_EQ(load.Settings.Caption, c.Desk == cases[0].Desk ? "实验" : "实验室") << "the other settings are read";
+        if (c.Problem) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_TRUE(Contains(load.Message, c.Problem)) << load.Message;
+            EXPECT_TRUE(Contains(load.Message, "zh 或 en")) << load.Message;
+        } else {
+            EXPECT_TRUE(load.Ok) << load.Message;
+        }
+    }
+    // The names the command line may give as well.
+    EXPECT_EQ(InstallationLanguageNamed("en"), InstallationLanguage::English);
+    EXPECT_EQ(InstallationLanguageNamed(" Zh "), InstallationLanguage::Chinese);
+    EXPECT_EQ(InstallationLanguageNamed(""), std::nullopt);
+    EXPECT_EQ(InstallationLanguageNamed("e"), std::nullopt);
+    EXPECT_EQ(InstallationLanguageNamed("enx"), std::nullopt);
+    EXPECT_EQ(InstallationLanguageNamed("EN\n"), std::nullopt);
+}
