@@ -2,142 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
-    <name>Connection</name>
-    <message>
-        <source>Qt SQL 的 SQLite 驱动不可用</source>
-        <translation>The Qt SQL SQLite driver is not available</translation>
-    </message>
-</context>
-<context>
-    <name>PrivateTempFile</name>
-    <message>
-        <source>无法在 %1 中创建临时文件：%2</source>
-        <translation>Cannot create a temporary file in %1: %2</translation>
-    </message>
-    <message>
-        <source>无法在 %1 中创建临时文件：文件被反复删除</source>
-        <translation>Cannot create a temporary file in %1: the file was deleted again and again</translation>
-    </message>
-</context>
-<context>
-    <name>RecordsQueue</name>
-    <message>
-        <source>无法创建文件夹 %1：%2</source>
-        <translation>Cannot create the folder %1: %2</translation>
-    </message>
-    <message>
-        <source>无法打开 %1：%2</source>
-        <translation>Cannot open %1: %2</translation>
-    </message>
-    <message>
-        <source>无法写入 %1：%2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
-        <source>无法在 %1 中创建表“待发送”：%2</source>
-        <translation>Cannot create the table “待发送” in %1: %2</translation>
-    </message>
-    <message>
-        <source>无法在 %1 中创建表“未能发送”：%2</source>
-        <translation>Cannot create the table “未能发送” in %1: %2</translation>
-    </message>
-    <message>
-        <source>无法读取 %1：%2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>无法更新 %1：%2</source>
-        <translation>Cannot update %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>RecordsServer</name>
-    <message>
-        <source>%1：%2（%3）</source>
-        <translation>%1: %2 (%3)</translation>
-    </message>
-    <message>
-        <source>Qt SQL 的 PostgreSQL 驱动（QPSQL）不可用，无法连接记录服务器</source>
-        <translation>The Qt SQL PostgreSQL driver (QPSQL) is not available; cannot connect to the records server</translation>
-    </message>
-    <message>
-        <source>无法开始事务</source>
-        <translation>cannot start a transaction</translation>
-    </message>
-    <message>
-        <source>无法锁定记录表以检查其版本</source>
-        <translation>cannot lock the record tables to check their version</translation>
-    </message>
-    <message>
-        <source>无法查看记录表</source>
-        <translation>cannot look up the record tables</translation>
-    </message>
-    <message>
-        <source>无法读取记录表的版本</source>
-        <translation>cannot read the version of the record tables</translation>
-    </message>
-    <message>
-        <source>%1：数据库中已有表“数据记录”，但没有“记录库版本”，这些表不是本程序建立的；请为记录另建一个空数据库</source>
-        <translation>%1: the database has a table “数据记录” but no “记录库版本”, so these tables were not made by this program; create a separate empty database for the records</translation>
-    </message>
-    <message>
-        <source>%1：数据库中已有表“录波记录”，但没有“记录库版本”，这些表不是本程序建立的；请为记录另建一个空数据库</source>
-        <translation>%1: the database has a table “录波记录” but no “记录库版本”, so these tables were not made by this program; create a separate empty database for the records</translation>
-    </message>
-    <message>
-        <source>%1：记录表是第 %2 版，由较新的程序建立；本程序只认识到第 %3 版，不会写入。请为本工作站安装新版程序</source>
-        <translation>%1: the record tables are version %2, made by a newer program; this program knows versions up to %3 and will not write to them. Install the new version of the program on this workstation</translation>
-    </message>
-    <message>
-        <source>无法把记录表升级到第 %1 版，记录表保持原样</source>
-        <translation>cannot upgrade the record tables to version %1; they are left as they were</translation>
-    </message>
-    <message>
-        <source>无法记下记录表的版本</source>
-        <translation>cannot note the version of the record tables</translation>
-    </message>
-    <message>
-        <source>无法提交记录表的升级，记录表保持原样</source>
-        <translation>cannot commit the upgrade of the record tables; they are left as they were</translation>
-    </message>
-    <message>
-        <source>无法准备写入数据记录的语句</source>
-        <translation>cannot prepare the statement that writes data records</translation>
-    </message>
-    <message>
-        <source>无法准备写入录波记录的语句</source>
-        <translation>cannot prepare the statement that writes wave records</translation>
-    </message>
-    <message>
-        <source>记录 %1 未能写入</source>
-        <translation>record %1 could not be written</translation>
-    </message>
-    <message>
-        <source>无法提交写入的记录</source>
-        <translation>cannot commit the records written</translation>
-    </message>
-    <message>
-        <source>无法读取数据记录</source>
-        <translation>cannot read the data records</translation>
-    </message>
-    <message>
-        <source>%1：第 %2 条数据记录的%3</source>
-        <translation>%1: data record %2: %3</translation>
-    </message>
-    <message>
-        <source>无法读取录波记录</source>
-        <translation>cannot read the wave records</translation>
-    </message>
-    <message>
-        <source>“%1”不是录波记录的记录键</source>
-        <translation>“%1” is not the key of a wave record</translation>
-    </message>
-    <message>
-        <source>%1 上没有记录键为 %2 的录波记录</source>
-        <translation>%1 has no wave record with the key %2</translation>
-    </message>
-</context>
-<context>
     <name>StoreResult</name>
     <message>
         <source>无法读取 %1：%2</source>
@@ -365,62 +229,6 @@
     <message>
         <source>GensetLab 发电机组自动化实验仿真系统</source>
         <translation>GensetLab Generator Set Automation Laboratory Simulator</translation>
-    </message>
-    <message>
-        <source>记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送</source>
-        <translation>Records server not connected: the record is queued on this computer (%1) and is sent when the records server is back</translation>
-    </message>
-    <message>
-        <source>记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送（%2）</source>
-        <translation>Records server not connected: the record is queued on this computer (%1) and is sent when the records server is back (%2)</translation>
-    </message>
-    <message>
-        <source>本机暂存文件无法写入（%1），记录已直接写入记录服务器</source>
-        <translation>The local queue file cannot be written (%1); the record was written straight to the records server</translation>
-    </message>
-    <message>
-        <source>记录未能保存：%1；%2</source>
-        <translation>The record could not be saved: %1; %2</translation>
-    </message>
-    <message>
-        <source>记录服务器拒收了这条记录（%1）；它保存在 %2 的表“未能发送”中</source>
-        <translation>The records server refused this record (%1); it is kept in the table “未能发送” of %2</translation>
-    </message>
-    <message>
-        <source>无法读回 %1</source>
-        <translation>Cannot read back %1</translation>
-    </message>
-    <message>
-        <source>无法创建临时文件夹：%1</source>
-        <translation>Cannot create a temporary folder: %1</translation>
-    </message>
-    <message>
-        <source>录波记录未能交给记录服务器（%1），已保存在本机 %2</source>
-        <translation>The wave record could not be handed to the records server (%1); it was saved on this computer as %2</translation>
-    </message>
-    <message>
-        <source>%1；%2</source>
-        <translation>%1; %2</translation>
-    </message>
-    <message>
-        <source>无法列出 %1：%2</source>
-        <translation>Cannot list %1: %2</translation>
-    </message>
-    <message>
-        <source>“%1”不是录波数据文件夹中的文件名</source>
-        <translation>“%1” is not a file name in the wave record folder</translation>
-    </message>
-    <message>
-        <source>无法读取 %1</source>
-        <translation>Cannot read %1</translation>
-    </message>
-    <message>
-        <source>%1 条记录在 %2 中等待发送，但本机没有设置记录服务器（[records] driver = postgresql）</source>
-        <translation>%1 records are waiting in %2 to be sent, but no records server is set up on this computer ([records] driver = postgresql)</translation>
-    </message>
-    <message>
-        <source>%1 条记录被记录服务器拒收（%2），已移到 %3 的表“未能发送”</source>
-        <translation>The records server refused %1 records (%2); they were moved to the table “未能发送” in %3</translation>
     </message>
     <message>
         <source>第 %1 条待发送记录的%2</source>
@@ -998,6 +806,17 @@ No account data has been downloaded; download the data again.</translation>
     </message>
 </context>
 <context>
+    <name>gl::PrivateTempFile</name>
+    <message>
+        <source>无法在 %1 中创建临时文件：%2</source>
+        <translation>Cannot create a temporary file in %1: %2</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中创建临时文件：文件被反复删除</source>
+        <translation>Cannot create a temporary file in %1: the file was deleted again and again</translation>
+    </message>
+</context>
+<context>
     <name>gl::Record</name>
     <message>
         <source>无法创建 %1：%2</source>
@@ -1038,6 +857,179 @@ No account data has been downloaded; download the data again.</translation>
     <message>
         <source>%1：表“参数设定”中原无记录；参数已保存为第一条记录</source>
         <translation>%1: the table “参数设定” held no row; the settings were saved as its first row</translation>
+    </message>
+</context>
+<context>
+    <name>gl::RecordsDestination::Worker</name>
+    <message>
+        <source>本机暂存文件无法写入（%1），记录已直接写入记录服务器</source>
+        <translation>The local queue file cannot be written (%1); the record was written straight to the records server</translation>
+    </message>
+    <message>
+        <source>记录未能保存：%1；%2</source>
+        <translation>The record could not be saved: %1; %2</translation>
+    </message>
+    <message>
+        <source>记录服务器拒收了这条记录（%1）；它保存在 %2 的表“未能发送”中</source>
+        <translation>The records server refused this record (%1); it is kept in the table “未能发送” of %2</translation>
+    </message>
+    <message>
+        <source>%1；未写入记录</source>
+        <translation>%1; the record was not written</translation>
+    </message>
+    <message>
+        <source>无法读回 %1</source>
+        <translation>Cannot read back %1</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件夹：%1</source>
+        <translation>Cannot create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>录波记录未能交给记录服务器（%1），已保存在本机 %2</source>
+        <translation>The wave record could not be handed to the records server (%1); it was saved on this computer as %2</translation>
+    </message>
+    <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>无法列出 %1：%2</source>
+        <translation>Cannot list %1: %2</translation>
+    </message>
+    <message>
+        <source>“%1”不是录波数据文件夹中的文件名</source>
+        <translation>“%1” is not a file name in the wave record folder</translation>
+    </message>
+    <message>
+        <source>无法读取 %1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+    <message>
+        <source>%1 条记录在 %2 中等待发送，但本机没有设置记录服务器（[records] driver = postgresql）</source>
+        <translation>%1 records are waiting in %2 to be sent, but no records server is set up on this computer ([records] driver = postgresql)</translation>
+    </message>
+    <message>
+        <source>%1 条记录被记录服务器拒收（%2），已移到 %3 的表“未能发送”</source>
+        <translation>The records server refused %1 records (%2); they were moved to the table “未能发送” in %3</translation>
+    </message>
+</context>
+<context>
+    <name>gl::RecordsQueue</name>
+    <message>
+        <source>无法创建文件夹 %1：%2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：%2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中创建表“待发送”：%2</source>
+        <translation>Cannot create the table “待发送” in %1: %2</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中创建表“未能发送”：%2</source>
+        <translation>Cannot create the table “未能发送” in %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法更新 %1：%2</source>
+        <translation>Cannot update %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>gl::RecordsServer</name>
+    <message>
+        <source>%1：%2（%3）</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Qt SQL 的 PostgreSQL 驱动（QPSQL）不可用，无法连接记录服务器</source>
+        <translation>The Qt SQL PostgreSQL driver (QPSQL) is not available; cannot connect to the records server</translation>
+    </message>
+    <message>
+        <source>无法开始事务</source>
+        <translation>cannot start a transaction</translation>
+    </message>
+    <message>
+        <source>无法锁定记录表以检查其版本</source>
+        <translation>cannot lock the record tables to check their version</translation>
+    </message>
+    <message>
+        <source>无法查看记录表</source>
+        <translation>cannot look up the record tables</translation>
+    </message>
+    <message>
+        <source>无法读取记录表的版本</source>
+        <translation>cannot read the version of the record tables</translation>
+    </message>
+    <message>
+        <source>%1：数据库中已有表“数据记录”，但没有“记录库版本”，这些表不是本程序建立的；请为记录另建一个空数据库</source>
+        <translation>%1: the database has a table “数据记录” but no “记录库版本”, so these tables were not made by this program; create a separate empty database for the records</translation>
+    </message>
+    <message>
+        <source>%1：数据库中已有表“录波记录”，但没有“记录库版本”，这些表不是本程序建立的；请为记录另建一个空数据库</source>
+        <translation>%1: the database has a table “录波记录” but no “记录库版本”, so these tables were not made by this program; create a separate empty database for the records</translation>
+    </message>
+    <message>
+        <source>%1：记录表是第 %2 版，由较新的程序建立；本程序只认识到第 %3 版，不会写入。请为本工作站安装新版程序</source>
+        <translation>%1: the record tables are version %2, made by a newer program; this program knows versions up to %3 and will not write to them. Install the new version of the program on this workstation</translation>
+    </message>
+    <message>
+        <source>无法把记录表升级到第 %1 版，记录表保持原样</source>
+        <translation>cannot upgrade the record tables to version %1; they are left as they were</translation>
+    </message>
+    <message>
+        <source>无法记下记录表的版本</source>
+        <translation>cannot note the version of the record tables</translation>
+    </message>
+    <message>
+        <source>无法提交记录表的升级，记录表保持原样</source>
+        <translation>cannot commit the upgrade of the record tables; they are left as they were</translation>
+    </message>
+    <message>
+        <source>无法准备写入数据记录的语句</source>
+        <translation>cannot prepare the statement that writes data records</translation>
+    </message>
+    <message>
+        <source>无法准备写入录波记录的语句</source>
+        <translation>cannot prepare the statement that writes wave records</translation>
+    </message>
+    <message>
+        <source>记录 %1 未能写入</source>
+        <translation>record %1 could not be written</translation>
+    </message>
+    <message>
+        <source>无法提交写入的记录</source>
+        <translation>cannot commit the records written</translation>
+    </message>
+    <message>
+        <source>无法读取数据记录</source>
+        <translation>cannot read the data records</translation>
+    </message>
+    <message>
+        <source>%1：第 %2 条数据记录的%3</source>
+        <translation>%1: data record %2: %3</translation>
+    </message>
+    <message>
+        <source>无法读取录波记录</source>
+        <translation>cannot read the wave records</translation>
+    </message>
+    <message>
+        <source>“%1”不是录波记录的记录键</source>
+        <translation>“%1” is not the key of a wave record</translation>
+    </message>
+    <message>
+        <source>%1 上没有记录键为 %2 的录波记录</source>
+        <translation>%1 has no wave record with the key %2</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1163,13 @@ No account data has been downloaded; download the data again.</translation>
     </message>
 </context>
 <context>
+    <name>gl::store::Connection</name>
+    <message>
+        <source>Qt SQL 的 SQLite 驱动不可用</source>
+        <translation>The Qt SQL SQLite driver is not available</translation>
+    </message>
+</context>
+<context>
     <name>std</name>
     <message>
         <source>无法在 %1 中创建文件：%2</source>
@@ -1259,6 +1258,14 @@ No account data has been downloaded; download the data again.</translation>
     <message>
         <source>%1（服务器的回应：%2）</source>
         <translation>%1 (server reply: %2)</translation>
+    </message>
+    <message>
+        <source>记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送</source>
+        <translation>Records server not connected: the record is queued on this computer (%1) and is sent when the records server is back</translation>
+    </message>
+    <message>
+        <source>记录服务器未连接：记录已暂存在本机（%1），记录服务器恢复后自动发送（%2）</source>
+        <translation>Records server not connected: the record is queued on this computer (%1) and is sent when the records server is back (%2)</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>Laboratory</name>
     <message>
         <source>教师启动</source>
-        <translation>Teacher's start</translation>
+        <translation>Teacher&apos;s start</translation>
     </message>
     <message>
         <source>告警信息</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>Alarm</translation>
     </message>
 </context>
 <context>
@@ -155,7 +155,7 @@ Create the first account (the teacher account) now?</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>“%1”不是日期（例如 2024-03-05）</source>
@@ -501,7 +501,7 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     </message>
     <message>
         <source>告警信息</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <source>录波数据未写入：%1</source>
@@ -762,7 +762,7 @@ Account %2   Workstation %3   %4</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -240,7 +240,7 @@ int main(int argc, char** argv)
     const bool parsed = ParseOptions(args, read, problem);
     QString installationProblem;
     const gl::UiLanguage language =
-        read.Language.value_or(gl::InstallationLanguage(read.DataRoot.value_or(gl::DefaultDataRoot()), &installationProblem));
+        read.Language.value_or(gl::LanguageOfInstallation(read.DataRoot.value_or(gl::DefaultDataRoot()), &installationProblem));
     const gl::LanguageSetUp set = gl::InstallLanguage(app, language);
     if (!installationProblem.isEmpty()) Fail(installationProblem);
     if (!set.Ok) {

@@ -114,6 +114,12 @@ QString TranslateText(const TextCatalog& catalog, const QString& text, int depth
     if (text.isEmpty() || !HasChinese(text)) return text;
     if (const auto it = catalog.ContextOf.constFind(text); it != catalog.ContextOf.constEnd())
         return QCoreApplication::translate(it.value(), text.toUtf8().constData());
+    // A report of several problems, one per line: each line on its own.
+    if (text.contains(u'\n')) {
+        QStringList lines = text.split(u'\n');
+        for (QString& line : lines) line = TranslateText(catalog, line, depth);
+        return lines.join(u'\n');
+    }
     if (depth > 3) return text;
     for (const Pattern& p : catalog.Patterns) {
         const QRegularExpressionMatch m = p.Match.match(text);

@@ -23,7 +23,7 @@ void SetUiLanguage(UiLanguage language);
 // text (UTF-8, as the model writes it) in the user's language. A text that
 // is neither a known text nor filled from a known pattern stays as it is;
 // the values filled into a pattern are looked up in turn (a message that
-// carries another message).
+// carries another message), and a report of several lines line by line.
 QString UiText(std::string_view text);
 QString UiText(const QString& text);
 inline QString UiText(const char* text) { return UiText(std::string_view(text)); }

@@ -1,5 +1,7 @@
 #include "ui/translations.h"
 
+#include "store/installation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -74,12 +76,13 @@ QString QtTranslationsFolder()
 
 std::optional<UiLanguage> ParseLanguageName(const QString& name)
 {
-    if (name == QLatin1String("zh")) return UiLanguage::Chinese;
-    if (name == QLatin1String("en")) return UiLanguage::English;
-    return std::nullopt;
+    // The same words as the installation settings take.
+    const std::optional<InstallationLanguage> named = InstallationLanguageNamed(name.toStdString());
+    if (!named) return std::nullopt;
+    return *named == InstallationLanguage::English ? UiLanguage::English : UiLanguage::Chinese;
 }
 
-UiLanguage InstallationLanguage(const QString& dataRoot, QString* problem)
+UiLanguage LanguageOfInstallation(const QString& dataRoot, QString* problem)
 {
     const QFileInfo file(QDir(dataRoot).filePath(QString::fromUtf8(kInstallationFile)));
     if (!file.isFile() || file.size() > kMaxInstallationFileBytes) return UiLanguage::Chinese;

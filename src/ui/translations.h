@@ -28,14 +28,14 @@ bool InstallQtTranslations(QCoreApplication& app);
 // empty before.
 QString QtTranslationsFolder();
 
-// "zh" and "en", the names of the languages in gensetlab.ini and on the
-// command line; nothing for any other text.
+// "zh" and "en" (any case, blanks around), the names of the languages in
+// gensetlab.ini and on the command line; nothing for any other text.
 std::optional<UiLanguage> ParseLanguageName(const QString& name);
 
 // The language of the installation in dataRoot: [desk] language of its
 // gensetlab.ini, Chinese when the file or the setting is absent. A value
 // that names no language gives Chinese and the reason in problem.
-UiLanguage InstallationLanguage(const QString& dataRoot, QString* problem = nullptr);
+UiLanguage LanguageOfInstallation(const QString& dataRoot, QString* problem = nullptr);
 
 // Our English translation: translations/gensetlab_en.qm in the program's
 // own folder (ProgramDataFolder).

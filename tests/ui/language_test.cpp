@@ -239,7 +239,7 @@ TEST_P(InstallationSetting, ChoosesTheLanguage)
         f.write(GetParam().Ini);
     }
     QString problem;
-    EXPECT_EQ(InstallationLanguage(root.path(), &problem), GetParam().Expected);
+    EXPECT_EQ(LanguageOfInstallation(root.path(), &problem), GetParam().Expected);
     EXPECT_EQ(!problem.isEmpty(), GetParam().Problem) << problem.toStdString();
     if (GetParam().Problem) {
         EXPECT_TRUE(problem.contains(QStringLiteral("language"))) << problem.toStdString();

@@ -65,6 +65,7 @@ TEST(UiLanguage, TextsAndPatternsAreFoundAndFilledWithTheirValues)
         {"无法打开数据库 a.db：权限不足", "Cannot open the database a.db: 权限不足"},
         {"保存失败：无法打开 x：磁盘已满", "Saving failed: Cannot open x: Disk full"},
         {"第 7 行：未知的命令", "line 7: 未知的命令"},
+        {"磁盘已满\n无法打开 x：磁盘已满\n从未见过的文字", "Disk full\nCannot open x: Disk full\n从未见过的文字"},
         {"没有译文的 x", "没有译文的 x"},        // a pattern without a translation
         {"从未见过的文字", "从未见过的文字"},
         {"GeneratorSpeed 1500.0", "GeneratorSpeed 1500.0"},
