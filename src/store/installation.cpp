@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "store/data_folders.h"
+
 namespace gl {
 
 namespace fs = std::filesystem;
@@ -420,7 +422,12 @@ fs::path CaFilePath(const InstallationSettings& s)
 fs::path HelpDocumentPath(const InstallationSettings& s)
 {
     if (s.HelpDocument.empty()) return {};
-    return HelpFolder(s.DataRoot) / s.HelpDocument;
+    const fs::path own = HelpFolder(s.DataRoot) / s.HelpDocument;
+    // An installed program's document is its own, unless the user's data
+    // folder holds one of that name.
+    std::error_code ec;
+    if (RunsInstalled() && !fs::exists(own, ec)) return HelpFolder(ProgramDataFolder().toStdString()) / s.HelpDocument;
+    return own;
 }
 
 }  // namespace gl

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QPalette>
 
+#include "store/data_folders.h"
+
 namespace gl {
 
 DeviceWindow::DeviceWindow(ScreenTables tables, ScreenHooks hooks, QString dataRoot, QWidget* parent)
@@ -49,14 +51,18 @@ ScreenHooks DeviceHooks(Plant& p, Device d)
 
 QString DefaultDataRoot()
 {
-    return QCoreApplication::applicationDirPath();
+    // The executable's folder of a portable build, the user's data folder
+    // of an installed program.
+    return UserDataFolder();
 }
 
 QString PictureRoot(const QString& dataRoot)
 {
     const QDir pictures(dataRoot + QStringLiteral("/图形"));
     if (!pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) return dataRoot;
-    return DefaultDataRoot();
+    // The program's own pictures: beside a portable build's executable, in
+    // <prefix>/share/gensetlab of an installed one.
+    return ProgramDataFolder();
 }
 
 }  // namespace gl
