@@ -36,3 +36,5 @@ install(FILES ${GENSETLAB_PACKAGING_DIR}/man/gensetlab.1.gz ${GENSETLAB_PACKAGIN
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${GENSETLAB_PACKAGING_DIR}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gensetlab)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME gensetlab)
