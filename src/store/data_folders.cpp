@@ -28,11 +28,6 @@ QString DataHome()
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
-std::string Problem(const QString& folder, const std::string& why)
-{
-    return FillText(GL_TEXT("无法创建文件夹 %1：%2"), {folder.toStdString(), why});
-}
-
 }  // namespace
 
 DataFolderLayout LayoutOf(const QString& executableFolder)
@@ -41,33 +36,32 @@ DataFolderLayout LayoutOf(const QString& executableFolder)
     const QFileInfo bin(exe);
     const QString prefix = QDir::cleanPath(exe + QStringLiteral("/.."));
     const QString share = prefix + QStringLiteral("/share/") + QLatin1String(kProgramName);
+    const bool prefixTree = bin.fileName() == QLatin1String("bin") && QFileInfo(share).isDir();
     DataFolderLayout layout;
-    layout.Installed = bin.fileName() == QLatin1String("bin") && QFileInfo(share).isDir() &&
-                       !QFileInfo::exists(exe + QLatin1Char('/') + QLatin1String(kPortableMarker));
-    if (layout.Installed) {
-        layout.ProgramFolder = share;
-        layout.UserFolder = DataHome() + QLatin1Char('/') + QLatin1String(kProgramName);
-    } else {
-        layout.ProgramFolder = exe;
-        layout.UserFolder = exe;
-    }
+    layout.Installed = prefixTree && !QFileInfo::exists(exe + QLatin1Char('/') + QLatin1String(kPortableMarker));
+    // A marked prefix tree still finds its own files in its share folder.
+    layout.ProgramFolder = prefixTree ? share : exe;
+    layout.UserFolder = layout.Installed ? DataHome() + QLatin1Char('/') + QLatin1String(kProgramName) : exe;
     return layout;
 }
 
 std::string MakeUserDataFolder(const QString& folder)
 {
+    const auto problem = [&folder](const std::string& why) {
+        return FillText(GL_TEXT("无法创建文件夹 %1：%2"), {folder.toStdString(), why});
+    };
     const std::filesystem::path path(folder.toStdString());
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return {};
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) return Problem(folder, ec.message());
+        if (ec) return problem(ec.message());
     }
     if (::mkdir(path.c_str(), 0700) != 0) {
         const int error = errno;
         // Made at the same time by another start of the program.
         if (error == EEXIST && std::filesystem::is_directory(path, ec)) return {};
-        return Problem(folder, std::error_code(error, std::generic_category()).message());
+        return problem(std::error_code(error, std::generic_category()).message());
     }
     return {};
 }

@@ -10,10 +10,11 @@
 // The program runs installed when
 //   - its executable lies in a folder named bin (<prefix>/bin),
 //   - <prefix>/share/gensetlab is a folder, and
-//   - no file gensetlab.portable lies beside the executable (a lab that
-//     copies an installed tree and wants it to keep its data beside the
-//     program writes that file).
-// Anything else is a portable build.
+//   - no file gensetlab.portable lies beside the executable.
+// Anything else is portable: the data beside the executable. A prefix tree
+// with the marker (an installed tree copied to a stick, say) keeps its data
+// in its bin/ folder and still finds its own files in share/gensetlab; a
+// portable build finds them beside the executable.
 
 #include <QString>
 #include <string>

@@ -423,10 +423,12 @@ fs::path HelpDocumentPath(const InstallationSettings& s)
 {
     if (s.HelpDocument.empty()) return {};
     const fs::path own = HelpFolder(s.DataRoot) / s.HelpDocument;
-    // An installed program's document is its own, unless the user's data
-    // folder holds one of that name.
+    // The document of a program whose files lie in a share folder (an
+    // installed one) is the program's, unless the data root holds one of
+    // that name.
     std::error_code ec;
-    if (RunsInstalled() && !fs::exists(own, ec)) return HelpFolder(ProgramDataFolder().toStdString()) / s.HelpDocument;
+    if (ProgramDataFolder() != ExecutableFolder() && !fs::exists(own, ec))
+        return HelpFolder(ProgramDataFolder().toStdString()) / s.HelpDocument;
     return own;
 }
 

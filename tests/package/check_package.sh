@@ -161,6 +161,17 @@ find "$scratch/root" -newer "$scratch/listing" ! -type d >"$scratch/touched"
 extra=$(cd "$home" && find . -mindepth 1 ! -path './data' ! -path './data/gensetlab' ! -path './data/gensetlab/*')
 [ -z "$extra" ] || fail "files in the home besides the data folder: $extra"
 
+# A data folder that cannot be made (a file in the way): the stores say so,
+# naming the folder and the reason.
+home3="$scratch/home3"
+mkdir "$home3"
+echo "not a folder" >"$home3/file"
+if HOME="$home3" XDG_DATA_HOME="$home3/file" "$cli" run "$scratch/store.scn" >"$scratch/blocked.out" 2>&1; then
+    fail "a scenario saved its stores although the data folder cannot be made"
+fi
+grep -q "无法创建文件夹 $home3/file/gensetlab[^：]*：." "$scratch/blocked.out" ||
+    { fail "no clear message for a data folder that cannot be made:"; cat "$scratch/blocked.out" >&2; }
+
 # Without XDG_DATA_HOME: ~/.local/share/gensetlab.
 home2="$scratch/home2"
 mkdir "$home2"

@@ -82,7 +82,7 @@ TEST(DataFolders, LayoutFollowsWhereTheExecutableLies)
         {"installed, XDG_DATA_HOME relative (to be ignored)", {"usr/bin", "usr/share/gensetlab"}, {}, "usr/bin",
          "!relative/data", true, "usr/share/gensetlab", "home/.local/share/gensetlab"},
         {"installed tree made portable by its marker", {"usr/bin", "usr/share/gensetlab"}, {"usr/bin/gensetlab.portable"},
-         "usr/bin", "xdg", false, "usr/bin", "usr/bin"},
+         "usr/bin", "xdg", false, "usr/share/gensetlab", "usr/bin"},
         {"share/gensetlab is a file, not a folder", {"usr/bin", "usr/share"}, {"usr/share/gensetlab"}, "usr/bin",
          std::nullopt, false, "usr/bin", "usr/bin"},
         {"the executable's folder given with a trailing slash", {"usr/bin", "usr/share/gensetlab"}, {}, "usr/bin/",
