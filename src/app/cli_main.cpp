@@ -24,6 +24,7 @@
 #include "app/cli_accounts.h"
 #include "app/cli_wave.h"
 #include "app/cli_records.h"
+#include "store/data_folders.h"
 #include "store/scenario_commands.h"
 #include "scenario/scenario_runner.h"
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     gl::DataRootOptions options;
-    options.DataRoot = ExecutableFolder(argv[0]);
+    options.DataRoot = gl::RunsInstalled() ? gl::UserDataFolder().toStdString() : ExecutableFolder(argv[0]);
     for (std::size_t i = 0; i < args.size();) {
         if (args[i] == "--data-root") {
             if (i + 1 >= args.size()) return Usage();

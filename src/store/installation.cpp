@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include "core/text.h"
+#include "store/data_folders.h"
 
 namespace gl {
 
@@ -464,7 +465,14 @@ fs::path CaFilePath(const InstallationSettings& s)
 fs::path HelpDocumentPath(const InstallationSettings& s)
 {
     if (s.HelpDocument.empty()) return {};
-    return HelpFolder(s.DataRoot) / s.HelpDocument;
+    const fs::path own = HelpFolder(s.DataRoot) / s.HelpDocument;
+    // The document of a program whose files lie in a share folder (an
+    // installed one) is the program's, unless the data root holds one of
+    // that name.
+    std::error_code ec;
+    if (ProgramDataFolder() != ExecutableFolder() && !fs::exists(own, ec))
+        return HelpFolder(ProgramDataFolder().toStdString()) / s.HelpDocument;
+    return own;
 }
 
 }  // namespace gl

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPalette>
 
+#include "store/data_folders.h"
 #include "ui/artwork.h"
 #include "ui/language.h"
 
@@ -53,7 +54,9 @@ ScreenHooks DeviceHooks(Plant& p, Device d)
 
 QString DefaultDataRoot()
 {
-    return QCoreApplication::applicationDirPath();
+    // The executable's folder of a portable build, the user's data folder
+    // of an installed program.
+    return UserDataFolder();
 }
 
 QString PictureFile(const QString& root, const std::string& name)
@@ -65,7 +68,7 @@ QString PictureFile(const QString& root, const std::string& name)
     QString from = root;
     if (CurrentUiLanguage() == UiLanguage::English) {
         const QDir english(root + QStringLiteral("/图形/en"));
-        if (english.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) from = DefaultDataRoot();
+        if (english.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) from = ProgramDataFolder();
     }
     return QDir(from).filePath(n);
 }
@@ -74,7 +77,9 @@ QString PictureRoot(const QString& dataRoot)
 {
     const QDir pictures(dataRoot + QStringLiteral("/图形"));
     if (!pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty()) return dataRoot;
-    return DefaultDataRoot();
+    // The program's own pictures: beside a portable build's executable, in
+    // <prefix>/share/gensetlab of an installed one.
+    return ProgramDataFolder();
 }
 
 }  // namespace gl
