@@ -224,7 +224,7 @@
     </message>
     <message>
         <source>感谢使用 GensetLab 发电机组自动化实验仿真系统</source>
-        <translation>Thank you for using GensetLab, the generator set automation laboratory simulator</translation>
+        <translation>Thank you for using GensetLab, the generator set automation lab simulator</translation>
     </message>
     <message>
         <source>GensetLab 发电机组自动化实验仿真系统</source>

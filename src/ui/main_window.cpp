@@ -424,16 +424,20 @@ void TMainForm::FitMeterCaptions()
         for (int m = 0; m < kDeskMeterCount; ++m)
             if (w.Text == DeskMeters()[static_cast<std::size_t>(m)].Caption) meter = m;
         if (meter < 0) continue;
-        // Its room: up to the next title of its row, or the diagram's edge.
+        // It stays as the table has it while it keeps short of the next title
+        // of its row (or the diagram's edge) and within its meter's share.
+        const DeskPoint& place = at.Captions[static_cast<std::size_t>(i)];
         int next = kDiagramWidth;
-        for (const WORDSDATA& o : labels_.Words)
-            if (o.Top == w.Top && o.Left > w.Left) next = std::min(next, o.Left);
-        QLabel* l = captionLabels_[static_cast<std::size_t>(i)];
-        if (l->sizeHint().width() + kCaptionGap <= next - w.Left) continue;
-        // Too long: as wide as the pitch of the meters around it allows.
+        for (const DeskPoint& o : at.Captions)
+            if (o.Top == place.Top && o.Left > place.Left) next = std::min(next, o.Left);
+        // Its meter's share of the row: half way to the meters beside it.
         int pitch = kDiagramWidth;
         if (meter > 0) pitch = std::min(pitch, centre(meter) - centre(meter - 1));
         if (meter + 1 < kDeskMeterCount) pitch = std::min(pitch, centre(meter + 1) - centre(meter));
+        QLabel* l = captionLabels_[static_cast<std::size_t>(i)];
+        const int right = place.Left + l->sizeHint().width();
+        if (right + kCaptionGap <= next && right <= centre(meter) + pitch / 2) continue;
+        // Too long: drawn smaller, as wide as its share allows, and centred.
         QFont f = l->font();
         while (f.pixelSize() > kMinCaptionPixels && QFontMetrics(f).horizontalAdvance(l->text()) + kCaptionGap > pitch)
             f.setPixelSize(f.pixelSize() - 1);

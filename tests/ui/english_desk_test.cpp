@@ -31,6 +31,7 @@
 #include "ui/desk_widgets.h"
 #include "ui/fonts.h"
 #include "ui/history_window.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/translations.h"
 #include "ui/wave_window.h"
@@ -116,13 +117,36 @@ TEST_F(EnglishDesk, TheDeskReadsEnglishAndWhole)
     EXPECT_FALSE(HasCjk(banner)) << banner.toStdString();
     QLabel* panel = form.statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
     ASSERT_NE(panel, nullptr);
-    EXPECT_LE(panel->fontMetrics().horizontalAdvance(banner), panel->contentsRect().width()) << banner.toStdString();
+    QLabel whole(banner);   // the panel's frame and margin around the text
+    whole.setFont(panel->font());
+    whole.setFrameStyle(panel->frameStyle());
+    EXPECT_LE(whole.sizeHint().width(), panel->width()) << banner.toStdString();
 
     // The fault controls carry English marks.
     for (const char* name : {"FaultEnable", "Broken"}) {
         EllipseControl* e = form.Ellipse(name);
         ASSERT_NE(e, nullptr) << name;
         EXPECT_FALSE(HasCjk(e->toolTip())) << name;
+    }
+
+    // Each meter's title over its meter, within half the way to the meters
+    // beside it.
+    for (int m = 0; m < kDeskMeterCount; ++m) {
+        const QString title = UiText(DeskMeters()[static_cast<std::size_t>(m)].Caption);
+        QLabel* caption = nullptr;
+        for (int i = 0; i < kDeskCaptionCount; ++i)
+            if (form.Caption(i)->text() == title) caption = form.Caption(i);
+        ASSERT_NE(caption, nullptr) << title.toStdString();
+        auto centre = [&form](int n) {
+            return form.findChild<QWidget*>(QString::fromLatin1(DeskMeters()[static_cast<std::size_t>(n)].Name))
+                ->geometry()
+                .center()
+                .x();
+        };
+        const int left = m > 0 ? (centre(m - 1) + centre(m)) / 2 : 0;
+        const int right = m + 1 < kDeskMeterCount ? (centre(m) + centre(m + 1)) / 2 : form.Diagram()->width();
+        EXPECT_GE(caption->x(), left) << title.toStdString();
+        EXPECT_LE(caption->geometry().right(), right) << title.toStdString();
     }
 
     // No two texts of the diagram run into each other, at the size the desk
