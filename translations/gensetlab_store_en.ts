@@ -228,7 +228,7 @@
     </message>
     <message>
         <source>GensetLab 发电机组自动化实验仿真系统</source>
-        <translation>GensetLab Generator Set Automation Laboratory Simulator</translation>
+        <translation>GensetLab Generator Set Automation Lab Simulator</translation>
     </message>
     <message>
         <source>第 %1 条待发送记录的%2</source>

@@ -27,6 +27,7 @@
 #include "store/records_destination.h"
 #include "store/records_settings.h"
 #include "store/wave_file.h"
+#include "ui/about_dialog.h"
 #include "ui/artwork_desk.h"
 #include "ui/desk_widgets.h"
 #include "ui/fonts.h"
@@ -208,6 +209,16 @@ TEST_F(EnglishDesk, TheRecordWindowsReadEnglishAndWhole)
     const test::Reading s = ReadShown(server);
     EXPECT_TRUE(s.Chinese.empty()) << "the server's record picker still shows Chinese:" << Lines(s.Chinese);
     EXPECT_TRUE(s.Cut.empty()) << "the server's record picker cuts its English:" << Lines(s.Cut);
+}
+
+// The about box the desk opens names the installation's default caption
+// whole.
+TEST_F(EnglishDesk, TheAboutBoxNamesTheDefaultCaptionWhole)
+{
+    TAboutSoftware about(QString::fromUtf8(Installation().Caption));
+    const test::Reading r = ReadShown(about);
+    EXPECT_TRUE(r.Chinese.empty()) << Lines(r.Chinese);
+    EXPECT_TRUE(r.Cut.empty()) << Lines(r.Cut);
 }
 
 // The channel names are the exported records' channel names too: the
