@@ -1183,5 +1183,29 @@
         <source>极端反时限</source>
         <translation>Extremely inverse</translation>
     </message>
+    <message>
+        <source>机端UA</source>
+        <translation>Terminal UA</translation>
+    </message>
+    <message>
+        <source>机端UB</source>
+        <translation>Terminal UB</translation>
+    </message>
+    <message>
+        <source>机端UC</source>
+        <translation>Terminal UC</translation>
+    </message>
+    <message>
+        <source>系统侧UA</source>
+        <translation>System UA</translation>
+    </message>
+    <message>
+        <source>系统侧UB</source>
+        <translation>System UB</translation>
+    </message>
+    <message>
+        <source>系统侧UC</source>
+        <translation>System UC</translation>
+    </message>
 </context>
 </TS>

@@ -224,11 +224,11 @@
     </message>
     <message>
         <source>感谢使用 GensetLab 发电机组自动化实验仿真系统</source>
-        <translation>Thank you for using GensetLab, the generator set automation laboratory simulator</translation>
+        <translation>Thank you for using GensetLab, the generator set automation lab simulator</translation>
     </message>
     <message>
         <source>GensetLab 发电机组自动化实验仿真系统</source>
-        <translation>GensetLab Generator Set Automation Laboratory Simulator</translation>
+        <translation>GensetLab Generator Set Automation Lab Simulator</translation>
     </message>
     <message>
         <source>第 %1 条待发送记录的%2</source>

@@ -177,6 +177,18 @@ Create the first account (the teacher account) now?</translation>
         <source>账号 %1&#x3000;工作站 %2</source>
         <translation>Account %1   Workstation %2</translation>
     </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>工作站</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
 </context>
 <context>
     <name>gl::Snapshots</name>
@@ -329,6 +341,138 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     <message>
         <source>CSV 文件 (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>实际转速</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>给定转速</source>
+        <translation>Speed ref.</translation>
+    </message>
+    <message>
+        <source>电枢电压</source>
+        <translation>Arm. U</translation>
+    </message>
+    <message>
+        <source>电枢电流</source>
+        <translation>Arm. I</translation>
+    </message>
+    <message>
+        <source>功角</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>运行方式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>机端电压</source>
+        <translation>Terminal U</translation>
+    </message>
+    <message>
+        <source>给定机端电压</source>
+        <translation>U setpoint</translation>
+    </message>
+    <message>
+        <source>励磁电压</source>
+        <translation>Field U</translation>
+    </message>
+    <message>
+        <source>励磁电流</source>
+        <translation>Field I</translation>
+    </message>
+    <message>
+        <source>给定励磁电流</source>
+        <translation>IF setpoint</translation>
+    </message>
+    <message>
+        <source>定子电流</source>
+        <translation>Stator I</translation>
+    </message>
+    <message>
+        <source>有功功率</source>
+        <translation>Active P</translation>
+    </message>
+    <message>
+        <source>无功功率</source>
+        <translation>Reactive Q</translation>
+    </message>
+    <message>
+        <source>控制角</source>
+        <translation>Firing angle</translation>
+    </message>
+    <message>
+        <source>功率因素</source>
+        <translation>Power factor</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>调速相关数据</source>
+        <translation>Governor Data</translation>
+    </message>
+    <message>
+        <source>励磁相关数据</source>
+        <translation>Excitation Data</translation>
+    </message>
+    <message>
+        <source>同期相关数据</source>
+        <translation>Synchronizer Data</translation>
+    </message>
+    <message>
+        <source>闭环</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>开环</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>恒UG</source>
+        <translation>Const UG</translation>
+    </message>
+    <message>
+        <source>恒IF</source>
+        <translation>Const IF</translation>
+    </message>
+    <message>
+        <source>恒a</source>
+        <translation>Const angle</translation>
+    </message>
+    <message>
+        <source>恒Q</source>
+        <translation>Const Q</translation>
+    </message>
+    <message>
+        <source>数据记录</source>
+        <translation>Data Record</translation>
+    </message>
+    <message>
+        <source>数据记录失败：%1</source>
+        <translation>Data record failed: %1</translation>
+    </message>
+    <message>
+        <source>查看数据</source>
+        <translation>Show Records</translation>
+    </message>
+    <message>
+        <source>清除数据</source>
+        <translation>Clear Data</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>工作站</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>

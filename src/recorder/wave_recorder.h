@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/plant_state.h"
+#include "core/text.h"
 
 namespace gl {
 
@@ -14,8 +15,11 @@ inline constexpr int kWavePoints = 3600;       // synthesized points per channel
 inline constexpr int kWaveDisplayPoints = 4002;  // points the display keeps per channel
 inline constexpr int kWavePointsPerSlot = 180;   // one 50 Hz period per simulation step
 
+// The channels' names: the wave files' column names, and what the windows
+// show (in the user's language).
 inline constexpr const char* kWaveChannelNames[kWaveChannels] = {
-    "机端UA", "机端UB", "机端UC", "系统侧UA", "系统侧UB", "系统侧UC", "IA", "IB", "IC"};
+    GL_TEXT("机端UA"), GL_TEXT("机端UB"), GL_TEXT("机端UC"), GL_TEXT("系统侧UA"), GL_TEXT("系统侧UB"),
+    GL_TEXT("系统侧UC"), "IA", "IB", "IC"};
 
 // Sampled sine waves of one record, as the file holds them.
 struct WaveSamples {

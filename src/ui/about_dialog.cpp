@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -96,6 +97,9 @@ TAboutSoftware::TAboutSoftware(QString product, QWidget* parent)
     QFont big = product_->font();
     big.setPixelSize(16);
     big.setBold(true);
+    // A longer name (a translation) drawn smaller, whole.
+    while (big.pixelSize() > 11 && QFontMetrics(big).horizontalAdvance(product_->text()) > product_->width() - 4)
+        big.setPixelSize(big.pixelSize() - 1);
     product_->setFont(big);
 
     struct Row {

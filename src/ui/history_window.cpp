@@ -18,6 +18,7 @@
 
 #include "core/format_value.h"
 #include "store/data_export.h"
+#include "ui/language.h"
 #include "ui/view_support.h"
 
 namespace gl {
@@ -47,30 +48,30 @@ std::optional<QString> GovernorMode(const DataRecord& r) { return GovernorRunMod
 std::optional<QString> ExcitationMode(const DataRecord& r) { return ExcitationRunModeText(r.ExcitationRunMode); }
 
 constexpr HistoryColumn kGovernorColumns[] = {
-    {"实际转速", &Whole<&DataRecord::GeneratorSpeed>},
-    {"给定转速", &Whole<&DataRecord::SpeedSetpoint>},
-    {"电枢电压", &Decimal<&DataRecord::MotorArmatureVoltage, 1>},
-    {"电枢电流", &Decimal<&DataRecord::MotorArmatureCurrent, 2>},
-    {"功角", &Decimal<&DataRecord::PowerAngle, 1>},
-    {"运行方式", &GovernorMode},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "实际转速"), &Whole<&DataRecord::GeneratorSpeed>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "给定转速"), &Whole<&DataRecord::SpeedSetpoint>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "电枢电压"), &Decimal<&DataRecord::MotorArmatureVoltage, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "电枢电流"), &Decimal<&DataRecord::MotorArmatureCurrent, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "功角"), &Decimal<&DataRecord::PowerAngle, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "运行方式"), &GovernorMode},
 };
 
 // "给定机端电压" heads the column 机端给定电压 and "功率因素" heads 功率因数:
 // the headers read as the laboratory's tables print them.
 constexpr HistoryColumn kExcitationColumns[] = {
-    {"机端电压", &Decimal<&DataRecord::GeneratorVoltage, 1>},
-    {"给定机端电压", &Decimal<&DataRecord::VoltageSetpoint, 1>},
-    {"励磁电压", &Decimal<&DataRecord::FieldVoltage, 1>},
-    {"励磁电流", &Decimal<&DataRecord::FieldCurrent, 2>},
-    {"给定励磁电流", &Decimal<&DataRecord::FieldCurrentSetpoint, 2>},
-    {"定子电流", &Decimal<&DataRecord::StatorCurrent, 2>},
-    {"有功功率", &Decimal<&DataRecord::ActivePower, 2>},
-    {"无功功率", &Decimal<&DataRecord::ReactivePower, 2>},
-    {"控制角", &Decimal<&DataRecord::ControlAngle, 1>},
-    {"功率因素", &Decimal<&DataRecord::PowerFactor, 2>},
-    {"频率", &Decimal<&DataRecord::GeneratorFrequency, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "机端电压"), &Decimal<&DataRecord::GeneratorVoltage, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "给定机端电压"), &Decimal<&DataRecord::VoltageSetpoint, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "励磁电压"), &Decimal<&DataRecord::FieldVoltage, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "励磁电流"), &Decimal<&DataRecord::FieldCurrent, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "给定励磁电流"), &Decimal<&DataRecord::FieldCurrentSetpoint, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "定子电流"), &Decimal<&DataRecord::StatorCurrent, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "有功功率"), &Decimal<&DataRecord::ActivePower, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "无功功率"), &Decimal<&DataRecord::ReactivePower, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "控制角"), &Decimal<&DataRecord::ControlAngle, 1>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "功率因素"), &Decimal<&DataRecord::PowerFactor, 2>},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "频率"), &Decimal<&DataRecord::GeneratorFrequency, 2>},
     {"CS", &Decimal<&DataRecord::ControlSignal, 2>},
-    {"运行方式", &ExcitationMode},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "运行方式"), &ExcitationMode},
 };
 
 constexpr HistoryColumn kSynchronizerColumns[] = {
@@ -92,9 +93,9 @@ struct HistoryTable {
 // The two narrow tables make room for the record time beside their six
 // columns; the excitation table scrolls sideways as it always did.
 const HistoryTable kTables[3] = {
-    {"调速相关数据", QRect(8, 8, 641, 177), kGovernorColumns, 84},
-    {"励磁相关数据", QRect(8, 192, 1289, 193), kExcitationColumns, 100},
-    {"同期相关数据", QRect(652, 8, 641, 177), kSynchronizerColumns, 84},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "调速相关数据"), QRect(8, 8, 641, 177), kGovernorColumns, 84},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "励磁相关数据"), QRect(8, 192, 1289, 193), kExcitationColumns, 100},
+    {QT_TRANSLATE_NOOP("gl::THistoryF", "同期相关数据"), QRect(652, 8, 641, 177), kSynchronizerColumns, 84},
 };
 constexpr int kTimeHeaderWidth = 110;
 constexpr int kTimeHeaderFontPixels = 14;
@@ -117,23 +118,28 @@ QString RecordTimeLabel(const std::string& stamp)
     return standard ? text.mid(5, 14) : text;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("THistoryF", text); }
+// The window's texts, under the window's own context (its tr()'s).
+QString Tr(const char* text) { return QCoreApplication::translate("gl::THistoryF", text); }
 
 // "全部" or nothing: no filter.
 std::optional<std::string> FilterText(const QComboBox& box)
 {
     const QString text = box.currentText().trimmed();
-    if (text.isEmpty() || text == Tr("全部")) return std::nullopt;
+    if (text.isEmpty() || text == Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "全部"))) return std::nullopt;
     return text.toStdString();
 }
 
 }  // namespace
 
-QString GovernorRunModeText(int mode) { return mode == 1 ? Tr("闭环") : Tr("开环"); }
+QString GovernorRunModeText(int mode)
+{
+    return mode == 1 ? Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "闭环")) : Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "开环"));
+}
 
 std::optional<QString> ExcitationRunModeText(int mode)
 {
-    static const char* const kModes[] = {"恒UG", "恒IF", "恒a", "恒Q"};
+    static const char* const kModes[] = {QT_TRANSLATE_NOOP("gl::THistoryF", "恒UG"), QT_TRANSLATE_NOOP("gl::THistoryF", "恒IF"),
+                                         QT_TRANSLATE_NOOP("gl::THistoryF", "恒a"), QT_TRANSLATE_NOOP("gl::THistoryF", "恒Q")};
     if (mode < 0 || mode > 3) return std::nullopt;
     return Tr(kModes[mode]);
 }
@@ -143,7 +149,8 @@ DataRecordAppend RecordDataFromDesk(QWidget* parent, const Plant& p, const QStri
     const std::string stamp = p.ClockNow.Year > 0 ? DataRecordTimeStamp(p.ClockNow) : CurrentDataRecordTimeStamp();
     const DataRecordAppend result = AppendDataRecord(dataRoot.toStdString(), p, stamp);
     if (!result.Ok)
-        ShowProblem(parent, Tr("数据记录"), Tr("数据记录失败：%1").arg(QString::fromStdString(result.Message)));
+        ShowProblem(parent, Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "数据记录")),
+                    Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "数据记录失败：%1")).arg(UiText(result.Message)));
     return result;
 }
 
@@ -188,9 +195,9 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
         b->setGeometry(left, top, 121, 33);
         return b;
     };
-    readBack_ = button("查看数据", 416, 398);
-    blank_ = button("清除数据", 632, 397);
-    export_ = button("导出数据", 848, 397);
+    readBack_ = button(QT_TRANSLATE_NOOP("gl::THistoryF", "查看数据"), 416, 398);
+    blank_ = button(QT_TRANSLATE_NOOP("gl::THistoryF", "清除数据"), 632, 397);
+    export_ = button(QT_TRANSLATE_NOOP("gl::THistoryF", "导出数据"), 848, 397);
     export_->setEnabled(false);
     connect(readBack_, &QPushButton::clicked, this, [this] { ReadBack(); });
     connect(blank_, &QPushButton::clicked, this, [this] { Blank(); });
@@ -215,9 +222,9 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
         row->addWidget(box, 1);
         return box;
     };
-    accountFilter_ = filter("AccountFilter", "账号");
-    workstationFilter_ = filter("WorkstationFilter", "工作站");
-    dayFilter_ = filter("DayFilter", "日期");
+    accountFilter_ = filter("AccountFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "账号"));
+    workstationFilter_ = filter("WorkstationFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "工作站"));
+    dayFilter_ = filter("DayFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "日期"));
     dayFilter_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
     filters_->hide();
     queryStatus_ = new QLabel(this);
@@ -266,7 +273,7 @@ bool THistoryF::ReadBack()
     if (records_) return StartQuery();
     const DataRecordRead read = ReadDataRecords(dataRoot_.toStdString());
     if (!read.Ok) {
-        ShowProblem(this, tr("历史数据"), tr("无法读取数据记录：%1").arg(QString::fromStdString(read.Message)));
+        ShowProblem(this, tr("历史数据"), tr("无法读取数据记录：%1").arg(UiText(read.Message)));
         return false;
     }
     Fill(read.Rows);
@@ -302,7 +309,7 @@ void THistoryF::QueryDone(const DataRecordList& list)
 {
     querying_ = false;
     if (!list.Ok) {
-        queryStatus_->setText(tr("读取失败：%1").arg(QString::fromStdString(list.Message)));
+        queryStatus_->setText(tr("读取失败：%1").arg(UiText(list.Message)));
         return;
     }
     std::vector<DataRecord> rows;
@@ -407,7 +414,7 @@ void THistoryF::AskAndExport()
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file += QStringLiteral(".csv");
     const StoreResult written = ExportShownRows(file);
-    if (!written.Ok) ShowProblem(this, tr("导出数据"), QString::fromStdString(written.Message));
+    if (!written.Ok) ShowProblem(this, tr("导出数据"), UiText(written.Message));
 }
 
 QImage THistoryF::Snapshot() { return RenderWindow(*this); }

@@ -13,6 +13,7 @@
 #include "ui/excitation_window.h"
 #include "ui/governor_window.h"
 #include "ui/history_window.h"
+#include "ui/language.h"
 #include "ui/live_data_window.h"
 #include "ui/load_dialog.h"
 #include "ui/main_window.h"
@@ -166,7 +167,7 @@ int RunLaboratory(QApplication& app, const LaboratoryOptions& options)
     Laboratory lab(options);
     if (!lab.StartUpProblems().empty())
         QMessageBox::warning(nullptr, QCoreApplication::translate("Laboratory", "告警信息"),
-                             QString::fromStdString(lab.StartUpProblems()));
+                             UiText(lab.StartUpProblems()));
     // Closing the desk ends the program, whatever other window is open.
     QObject::connect(&lab.MainForm(), &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     lab.Show();

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QFontMetrics>
 #include <algorithm>
 #include <map>
 
@@ -29,7 +30,9 @@
 #include "store/settings_store.h"
 #include "ui/artwork_desk.h"
 #include "ui/desk_widgets.h"
+#include "ui/device_window.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/local_clock.h"
 #include "ui/meter_widget.h"
 #include "ui/view_support.h"
@@ -53,6 +56,13 @@ constexpr int kDiagramMinWidth = kDiagramWidth;
 constexpr int kDiagramMinHeight = kDiagramHeight;
 
 constexpr int kStatusWidths[3] = {300, 150, 500};
+
+// The smallest a meter title is drawn to fit between its neighbours.
+constexpr int kMinCaptionPixels = 9;
+// Between neighbouring meter titles.
+constexpr int kCaptionGap = 4;
+// A toolbar button's frame around its text.
+constexpr int kToolButtonFrame = 8;
 
 void ShowWindow(QWidget* w)
 {
@@ -85,10 +95,11 @@ TMainForm::TMainForm(Plant& p, InstallationSettings installation, PlantSetup set
       p_(p),
       installation_(std::move(installation)),
       root_(installation_.DataRoot),
-      banner_(installation_.Banner)
+      // The default banner in the user's language; a lab's own as it wrote it.
+      banner_(UiText(installation_.Banner).toStdString())
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(Q(installation_.Caption));
+    setWindowTitle(UiText(installation_.Caption));
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer2_.setObjectName(QStringLiteral("Timer2"));
     timer3_.setObjectName(QStringLiteral("Timer3"));
@@ -204,7 +215,7 @@ void TMainForm::BuildToolbar()
             trackBar_->setTickPosition(QSlider::TicksBelow);
             trackBar_->setTickInterval(1);
             trackBar_->setFixedWidth(item.Width);
-            trackBar_->setToolTip(tr(item.Caption));
+            trackBar_->setToolTip(UiText(item.Caption));
             connect(trackBar_, &QSlider::valueChanged, this, &TMainForm::TrackBar1Change);
             bar->addWidget(trackBar_);
             toolButtons_.push_back(trackBar_);
@@ -212,9 +223,10 @@ void TMainForm::BuildToolbar()
         }
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(item.Name));
-        b->setText(tr(item.Caption));
+        b->setText(UiText(item.Caption));
         b->setFont(font);
-        b->setFixedSize(item.Width, 30);
+        // The table's width, or more for a longer translation.
+        b->setFixedSize(std::max(item.Width, QFontMetrics(font).horizontalAdvance(b->text()) + kToolButtonFrame), 30);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setAutoRaise(true);
         const DeskTarget target = item.Target;
@@ -273,12 +285,12 @@ void TMainForm::SetRecordsDestination(RecordsDestination* destination)
 
 void TMainForm::ShowRecordsStatus(const RecordsStatus& status)
 {
-    QString text = Q(status.Text);
+    QString text = UiText(status.Text);
     if (status.Text == kStatusRecordsServerDown) text = tr("记录服务器未连接");
     else if (status.Text == kStatusRecordsServerUp) text = tr("记录服务器已连接");
     else if (status.Text == kStatusRecordsLocalFallback) text = tr("记录服务器设置有误，记录保存在本机");
     recordsStatus_->setText(text);
-    QString tip = Q(status.Detail);
+    QString tip = UiText(status.Detail);
     if (status.Pending > 0) {
         const QString waiting = tr("%1 条记录等待发送").arg(status.Pending);
         tip = tip.isEmpty() ? waiting : waiting + QLatin1Char('\n') + tip;
@@ -289,9 +301,10 @@ void TMainForm::ShowRecordsStatus(const RecordsStatus& status)
 
 QImage TMainForm::Picture(const std::string& name, const std::function<QImage()>& ourOwn)
 {
-    // A lab's own picture of the same name wins; without one the desk draws
-    // its own, so a missing file never leaves a hole.
-    QImage img(Q((root_ / name).string()));
+    // A lab's own picture of the same name wins (in English its English
+    // set); without one the desk draws its own, so a missing file never
+    // leaves a hole.
+    QImage img(PictureFile(Q(root_.string()), name));
     return img.isNull() ? ourOwn() : img;
 }
 
@@ -328,7 +341,7 @@ void TMainForm::CreateDiagram()
         const DeskEllipse& e = DeskEllipses()[static_cast<std::size_t>(i)];
         auto* c = new EllipseControl(diagram_);
         c->setObjectName(QString::fromLatin1(e.Name));
-        c->setToolTip(tr(e.Hint));
+        c->setToolTip(UiText(e.Hint));
         c->SetMark(QString::fromUtf8(EllipseMark(i)));
         c->MouseDown = [this, i] {
             EllipseMouseDown(p_, i);
@@ -373,7 +386,7 @@ void TMainForm::CreateDiagramLabels()
 {
     for (int i = 0; i < kDeskCaptionCount; ++i) {
         const WORDSDATA& w = labels_.Words[static_cast<std::size_t>(i)];
-        auto* l = new QLabel(Q(w.Text), diagram_);
+        auto* l = new QLabel(UiText(w.Text), diagram_);
         l->setFont(DeviceFont(w.FontName, w.FontSize));
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor(w.Color & 0xFF, (w.Color >> 8) & 0xFF, (w.Color >> 16) & 0xFF));
@@ -382,6 +395,7 @@ void TMainForm::CreateDiagramLabels()
         l->adjustSize();
         captionLabels_[static_cast<std::size_t>(i)] = l;
     }
+    FitMeterCaptions();
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
         const VALUEDATA& v = labels_.Values[static_cast<std::size_t>(i)];
         auto* l = new QLabel(Q(FormatValue(*v.Bound, static_cast<unsigned>(v.Decimals))), diagram_);
@@ -393,6 +407,43 @@ void TMainForm::CreateDiagramLabels()
         l->setContextMenuPolicy(Qt::PreventContextMenu);
         l->adjustSize();
         valueLabels_[static_cast<std::size_t>(i)] = l;
+    }
+}
+
+void TMainForm::FitMeterCaptions()
+{
+    captionMeter_.fill(-1);
+    const DeskPlacement at = gl::LayoutPanel(DeskLayoutState{}, labels_);
+    auto centre = [&at](int m) {
+        const DeskRect& r = at.Meters[static_cast<std::size_t>(m)];
+        return r.Left + r.Width / 2;
+    };
+    for (int i = 0; i < kDeskCaptionCount; ++i) {
+        const WORDSDATA& w = labels_.Words[static_cast<std::size_t>(i)];
+        int meter = -1;
+        for (int m = 0; m < kDeskMeterCount; ++m)
+            if (w.Text == DeskMeters()[static_cast<std::size_t>(m)].Caption) meter = m;
+        if (meter < 0) continue;
+        // It stays as the table has it while it keeps short of the next title
+        // of its row (or the diagram's edge) and within its meter's share.
+        const DeskPoint& place = at.Captions[static_cast<std::size_t>(i)];
+        int next = kDiagramWidth;
+        for (const DeskPoint& o : at.Captions)
+            if (o.Top == place.Top && o.Left > place.Left) next = std::min(next, o.Left);
+        // Its meter's share of the row: half way to the meters beside it.
+        int pitch = kDiagramWidth;
+        if (meter > 0) pitch = std::min(pitch, centre(meter) - centre(meter - 1));
+        if (meter + 1 < kDeskMeterCount) pitch = std::min(pitch, centre(meter + 1) - centre(meter));
+        QLabel* l = captionLabels_[static_cast<std::size_t>(i)];
+        const int right = place.Left + l->sizeHint().width();
+        if (right + kCaptionGap <= next && right <= centre(meter) + pitch / 2) continue;
+        // Too long: drawn smaller, as wide as its share allows, and centred.
+        QFont f = l->font();
+        while (f.pixelSize() > kMinCaptionPixels && QFontMetrics(f).horizontalAdvance(l->text()) + kCaptionGap > pitch)
+            f.setPixelSize(f.pixelSize() - 1);
+        l->setFont(f);
+        l->adjustSize();
+        captionMeter_[static_cast<std::size_t>(i)] = meter;
     }
 }
 
@@ -493,7 +544,17 @@ bool TMainForm::CheckLayoutSize()
 void TMainForm::LayoutPanel()
 {
     const DeskPlacement at = gl::LayoutPanel(layout_, labels_);
-    for (int i = 0; i < kDeskCaptionCount; ++i) captionLabels_[static_cast<std::size_t>(i)]->move(at.Captions[static_cast<std::size_t>(i)].Left, at.Captions[static_cast<std::size_t>(i)].Top);
+    for (int i = 0; i < kDeskCaptionCount; ++i) {
+        QLabel* l = captionLabels_[static_cast<std::size_t>(i)];
+        const DeskPoint& p = at.Captions[static_cast<std::size_t>(i)];
+        const int meter = captionMeter_[static_cast<std::size_t>(i)];
+        if (meter < 0) {
+            l->move(p.Left, p.Top);
+        } else {
+            const DeskRect& m = at.Meters[static_cast<std::size_t>(meter)];
+            l->move(m.Left + (m.Width - l->width()) / 2, p.Top);
+        }
+    }
     for (int i = 0; i < kDeskValueLabelCount; ++i) {
         const VALUEDATA& v = labels_.Values[static_cast<std::size_t>(i)];
         QLabel* l = valueLabels_[static_cast<std::size_t>(i)];
@@ -583,12 +644,12 @@ void TMainForm::AppendDataRecord()
         record.TimeStamp = p_.ClockNow.Year > 0 ? DataRecordTimeStamp(p_.ClockNow) : CurrentDataRecordTimeStamp();
         records_->WriteDataRecordAsync(std::move(record), this, [this](const RecordWrite& w) {
             if (!w.Ok)
-                ShowProblem(this, tr("数据记录"), tr("数据记录失败：%1").arg(Q(w.Message)));
+                ShowProblem(this, tr("数据记录"), tr("数据记录失败：%1").arg(UiText(w.Message)));
         });
         return;
     }
     const DataRecordAppend r = gl::AppendDataRecord(root_, p_, CurrentDataRecordTimeStamp());
-    if (!r.Ok) QMessageBox::warning(this, tr("告警信息"), tr("数据记录失败：%1").arg(Q(r.Message)));
+    if (!r.Ok) QMessageBox::warning(this, tr("告警信息"), tr("数据记录失败：%1").arg(UiText(r.Message)));
 }
 
 void TMainForm::ShowWaveWriteFailure(const RecordWrite& w)
@@ -600,7 +661,7 @@ void TMainForm::ShowWaveWriteFailure(const RecordWrite& w)
         waveWarning_ = new QMessageBox(QMessageBox::Warning, tr("告警信息"), QString(), QMessageBox::Ok, this);
         waveWarning_->setModal(false);
     }
-    waveWarning_->setText(tr("录波数据未写入：%1").arg(Q(w.Message)));
+    waveWarning_->setText(tr("录波数据未写入：%1").arg(UiText(w.Message)));
     waveWarning_->show();
 }
 

@@ -187,6 +187,7 @@ private:
     void BuildStatusBar();
     void CreateDiagram();
     void CreateDiagramLabels();
+    void FitMeterCaptions();
     QImage Picture(const std::string& name, const std::function<QImage()>& ourOwn);
     void AppendDataRecord();
     void ShowWaveWriteFailure(const RecordWrite& w);
@@ -219,6 +220,9 @@ private:
     std::array<EllipseControl*, kDeskEllipseCount> ellipses_{};
     std::array<MeterWidget*, kDeskMeterCount> meterWidgets_{};
     std::array<QLabel*, kDeskCaptionCount> captionLabels_{};
+    // The meter titles drawn smaller and centred over their meters: they
+    // would not fit between their neighbours at the table's size and place.
+    std::array<int, kDeskCaptionCount> captionMeter_{};   // the meter, or -1: placed by the table
     std::array<QLabel*, kDeskValueLabelCount> valueLabels_{};
     std::array<DevicePicture*, kDevicePictureCount> pictures_{};
     std::array<QLabel*, 3> statusPanels_{};

@@ -25,6 +25,7 @@
 #include "store/comtrade.h"
 #include "store/installation.h"
 #include "store/wave_file.h"
+#include "ui/language.h"
 #include "ui/string_grid.h"
 #include "ui/view_support.h"
 
@@ -92,7 +93,7 @@ QString Tr(const char* context, const char* text) { return QCoreApplication::tra
 std::optional<std::string> FilterText(const QComboBox& box)
 {
     const QString text = box.currentText().trimmed();
-    if (text.isEmpty() || text == Tr("ServerWaveRecordPicker", "全部")) return std::nullopt;
+    if (text.isEmpty() || text == Tr("gl::ServerWaveRecordPicker", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "全部"))) return std::nullopt;
     return text.toStdString();
 }
 
@@ -195,7 +196,7 @@ TWaveDisp::TWaveDisp(QString dataRoot, QWidget* parent)
     group->setFont(KaiFont(14));
     auto* groupLayout = new QVBoxLayout(group);
     for (int c = 0; c < kWaveChannels; ++c) {
-        auto* box = new QCheckBox(tr(kWaveChannelNames[c]), group);
+        auto* box = new QCheckBox(UiText(kWaveChannelNames[c]), group);
         box->setFont(KaiFont(13));
         box->setChecked(c < 6);
         connect(box, &QCheckBox::clicked, this, [this] { SelectionChanged(); });
@@ -334,7 +335,7 @@ void TWaveDisp::AssignSeries()
     for (QLineSeries* s : series_) s->setVisible(false);
     AssignWaveSeries(state_, ticked);
     for (int slot = 0; slot < state_.ActiveSeriesCount; ++slot) {
-        series_[slot]->setName(tr(kWaveChannelNames[state_.SeriesChannel[slot]]));
+        series_[slot]->setName(UiText(kWaveChannelNames[state_.SeriesChannel[slot]]));
         series_[slot]->setVisible(true);
     }
 }
@@ -367,7 +368,7 @@ bool TWaveDisp::OpenWaveFile(const QString& path)
     if (parse.Status != WaveParseStatus::Loaded) {
         ShowProblem(this, tr("同期波形"),
                     tr("%1 不是录波数据：%2")
-                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), QString::fromStdString(parse.Message)));
+                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()), UiText(parse.Message)));
         return false;
     }
     open_ = info.absoluteFilePath();
@@ -473,7 +474,7 @@ void TWaveDisp::OpenServerRecord(const QString& key, const QString& fileName)
         if (number != loadNumber_) return;   // a later choice is on its way
         loading_ = false;
         if (!load.Ok) {
-            const QString why = tr("读取失败：%1").arg(QString::fromStdString(load.Message));
+            const QString why = tr("读取失败：%1").arg(UiText(load.Message));
             loadStatus_->setText(why);
             ShowProblem(this, tr("同期波形"), why);
             return;
@@ -484,7 +485,7 @@ void TWaveDisp::OpenServerRecord(const QString& key, const QString& fileName)
         if (parse.Status != WaveParseStatus::Loaded) {
             const QString why = parse.Status == WaveParseStatus::TooShort
                                     ? tr("%1 不是完整的录波数据").arg(name)
-                                    : tr("%1 不是录波数据：%2").arg(name, QString::fromStdString(parse.Message));
+                                    : tr("%1 不是录波数据：%2").arg(name, UiText(parse.Message));
             loadStatus_->setText(why);
             if (parse.Status == WaveParseStatus::Malformed) ShowProblem(this, tr("同期波形"), why);
             return;
@@ -520,9 +521,9 @@ ServerWaveRecordPicker::ServerWaveRecordPicker(RecordsDestination& destination, 
         row->addWidget(box, 1);
         return box;
     };
-    account_ = filter("AccountFilter", "账号");
-    workstation_ = filter("WorkstationFilter", "工作站");
-    day_ = filter("DayFilter", "日期");
+    account_ = filter("AccountFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "账号"));
+    workstation_ = filter("WorkstationFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "工作站"));
+    day_ = filter("DayFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "日期"));
     day_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
     auto* look = new QPushButton(tr("查看"), filters_);
     row->addWidget(look);
@@ -608,7 +609,7 @@ void ServerWaveRecordPicker::Listed(const WaveRecordList& list)
 {
     querying_ = false;
     if (!list.Ok) {
-        status_->setText(tr("读取失败：%1").arg(QString::fromStdString(list.Message)));
+        status_->setText(tr("读取失败：%1").arg(UiText(list.Message)));
         return;
     }
     const bool teacher = !filters_->isHidden();

@@ -37,73 +37,16 @@
 #include "ui/login_dialog.h"
 #include "ui/string_grid.h"
 #include "ui/system_power_dialog.h"
+#include "english_reading.h"
 #include "qt_app.h"
 
 namespace gl {
 namespace {
 
-bool HasCjk(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
-    });
-}
-
-// Every text the user reads in window w and its children, each with where
-// it was found; and every text that does not fit the widget showing it.
-struct Reading {
-    std::vector<std::string> Chinese;
-    std::vector<std::string> Cut;
-};
-
-void Read(QWidget& w, Reading& r)
-{
-    const std::string where = w.metaObject()->className() + std::string(" ") + w.objectName().toStdString();
-    auto look = [&](const QString& text, const char* what) {
-        if (HasCjk(text)) r.Chinese.push_back(where + " " + what + ": " + text.toStdString());
-    };
-    look(w.windowTitle(), "title");
-    look(w.toolTip(), "tooltip");
-    auto fits = [&](const QString& text, int needed) {
-        if (w.isVisible() && !text.isEmpty() && needed > w.width())
-            r.Cut.push_back(where + " '" + text.toStdString() + "' needs " + std::to_string(needed) + " of " +
-                            std::to_string(w.width()));
-    };
-    if (auto* label = qobject_cast<QLabel*>(&w)) {
-        look(label->text(), "text");
-        fits(label->text(), label->sizeHint().width());
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
-        look(button->text(), "text");
-        // The text and a little frame; the style's smallest button width is
-        // no need of the text.
-        fits(button->text(), button->fontMetrics().horizontalAdvance(button->text()) + 8);
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(&w)) look(edit->placeholderText(), "placeholder");
-    if (auto* box = qobject_cast<QGroupBox*>(&w)) look(box->title(), "title");
-    if (auto* tabs = qobject_cast<QTabWidget*>(&w))
-        for (int i = 0; i < tabs->count(); ++i) look(tabs->tabText(i), "tab");
-    if (auto* grid = qobject_cast<StringGrid*>(&w)) {
-        const QFontMetrics metrics(grid->font());
-        for (int row = 0; row < grid->RowCount(); ++row)
-            for (int column = 0; column < grid->Shape().Columns; ++column) {
-                const QString cell = grid->Cell(column, row);
-                look(cell, "cell");
-                if (metrics.horizontalAdvance(cell) > grid->Shape().ColumnWidth)
-                    r.Cut.push_back(where + " cell '" + cell.toStdString() + "' wider than its column");
-            }
-    }
-    for (QObject* child : w.children())
-        if (auto* widget = qobject_cast<QWidget*>(child)) Read(*widget, r);
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines) out += "\n  " + l;
-    return out;
-}
+using test::HasCjk;
+using test::Lines;
+using test::Read;
+using test::Reading;
 
 // Our dialogs and windows as the desk opens them: their name, and the
 // window made over a started plant and an account session.
