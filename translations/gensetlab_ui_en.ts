@@ -140,14 +140,33 @@ Create the first account (the teacher account) now?</translation>
     </message>
 </context>
 <context>
+    <name>gl::RecordsFilterBar</name>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>工作站</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>“%1”不是日期（例如 2024-03-05）</source>
+        <translation>“%1” is not a date (e.g. 2024-03-05)</translation>
+    </message>
+</context>
+<context>
     <name>gl::ServerWaveRecordPicker</name>
     <message>
         <source>打开</source>
         <translation>Open</translation>
-    </message>
-    <message>
-        <source>全部</source>
-        <translation>All</translation>
     </message>
     <message>
         <source>查看</source>
@@ -156,10 +175,6 @@ Create the first account (the teacher account) now?</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>“%1”不是日期（例如 2024-03-05）</source>
-        <translation>“%1” is not a date (e.g. 2024-03-05)</translation>
     </message>
     <message>
         <source>正在读取…</source>
@@ -176,18 +191,6 @@ Create the first account (the teacher account) now?</translation>
     <message>
         <source>账号 %1&#x3000;工作站 %2</source>
         <translation>Account %1   Workstation %2</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>工作站</source>
-        <translation>Workstation</translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -299,16 +302,8 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
         <translation>History Data</translation>
     </message>
     <message>
-        <source>全部</source>
-        <translation>All</translation>
-    </message>
-    <message>
         <source>无法读取数据记录：%1</source>
         <translation>Cannot read the data records: %1</translation>
-    </message>
-    <message>
-        <source>“%1”不是日期（例如 2024-03-05）</source>
-        <translation>“%1” is not a date (e.g. 2024-03-05)</translation>
     </message>
     <message>
         <source>正在读取…</source>
@@ -461,18 +456,6 @@ then add the students&apos; accounts with gensetlab-cli accounts add.</translati
     <message>
         <source>清除数据</source>
         <translation>Clear Data</translation>
-    </message>
-    <message>
-        <source>账号</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>工作站</source>
-        <translation>Workstation</translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation>Date</translation>
     </message>
 </context>
 <context>

@@ -121,14 +121,6 @@ QString RecordTimeLabel(const std::string& stamp)
 // The window's texts, under the window's own context (its tr()'s).
 QString Tr(const char* text) { return QCoreApplication::translate("gl::THistoryF", text); }
 
-// "全部" or nothing: no filter.
-std::optional<std::string> FilterText(const QComboBox& box)
-{
-    const QString text = box.currentText().trimmed();
-    if (text.isEmpty() || text == Tr(QT_TRANSLATE_NOOP("gl::THistoryF", "全部"))) return std::nullopt;
-    return text.toStdString();
-}
-
 }  // namespace
 
 QString GovernorRunModeText(int mode)
@@ -205,27 +197,8 @@ THistoryF::THistoryF(QString dataRoot, QWidget* parent) : QWidget(parent, Qt::Wi
 
     // The teacher's filters beside the buttons, and the reading's state
     // after them; both only with a records server.
-    filters_ = new QWidget(this);
+    filters_ = new RecordsFilterBar(this);
     filters_->setGeometry(8, 397, 400, 33);
-    auto* row = new QHBoxLayout(filters_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    auto filter = [this, row](const char* objectName, const char* caption) {
-        auto* label = new QLabel(tr(caption), filters_);
-        auto* box = new QComboBox(filters_);
-        box->setObjectName(QString::fromLatin1(objectName));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(tr("全部"));
-        box->setMinimumWidth(80);
-        row->addWidget(label);
-        row->addWidget(box, 1);
-        return box;
-    };
-    accountFilter_ = filter("AccountFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "账号"));
-    workstationFilter_ = filter("WorkstationFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "工作站"));
-    dayFilter_ = filter("DayFilter", QT_TRANSLATE_NOOP("gl::THistoryF", "日期"));
-    dayFilter_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
     filters_->hide();
     queryStatus_ = new QLabel(this);
     queryStatus_->setObjectName(QStringLiteral("QueryStatus"));
@@ -261,10 +234,7 @@ void THistoryF::ViewerChanged()
     ++queryNumber_;
     querying_ = false;
     queryStatus_->clear();
-    for (QComboBox* box : {accountFilter_, workstationFilter_, dayFilter_}) {
-        box->clear();
-        box->addItem(tr("全部"));
-    }
+    filters_->Reset();
     Fill({});
 }
 
@@ -285,15 +255,13 @@ bool THistoryF::StartQuery()
     const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
     RecordsFilter filter;
     if (IsTeacher(viewer)) {
-        filter.Account = FilterText(*accountFilter_);
-        filter.Workstation = FilterText(*workstationFilter_);
-        if (const std::optional<std::string> day = FilterText(*dayFilter_)) {
-            filter.Day = ParseRecordsDate(*day);
-            if (!filter.Day) {
-                queryStatus_->setText(tr("“%1”不是日期（例如 2024-03-05）").arg(QString::fromStdString(*day)));
-                return false;
-            }
+        QString problem;
+        const std::optional<RecordsFilter> asked = filters_->Filter(&problem);
+        if (!asked) {
+            queryStatus_->setText(problem);
+            return false;
         }
+        filter = *asked;
     }
     shownAccount_ = viewer.Account;
     querying_ = true;
@@ -321,26 +289,8 @@ void THistoryF::QueryDone(const DataRecordList& list)
         meta.push_back(e.Meta);
     }
     queryStatus_->setText(tr("共 %1 条记录").arg(rows.size()));
-    if (!filters_->isHidden()) AddChoices(meta);
+    if (!filters_->isHidden()) filters_->AddChoices(meta);
     Fill(rows, meta);
-}
-
-void THistoryF::AddChoices(const std::vector<RecordMeta>& meta)
-{
-    std::set<QString> accounts, workstations, days;
-    for (const RecordMeta& m : meta) {
-        if (!m.Account.empty()) accounts.insert(QString::fromStdString(m.Account));
-        if (!m.Workstation.empty()) workstations.insert(QString::fromStdString(m.Workstation));
-        if (m.RecordedAtMs != 0)
-            days.insert(QDateTime::fromMSecsSinceEpoch(m.RecordedAtMs).date().toString(Qt::ISODate));
-    }
-    auto add = [](QComboBox* box, const std::set<QString>& values) {
-        for (const QString& v : values)
-            if (box->findText(v, Qt::MatchExactly) < 0) box->addItem(v);
-    };
-    add(accountFilter_, accounts);
-    add(workstationFilter_, workstations);
-    add(dayFilter_, days);
 }
 
 void THistoryF::Blank() { Fill({}); }

@@ -30,6 +30,7 @@
 #include "core/plant_state.h"
 #include "store/data_records.h"
 #include "store/records_destination.h"
+#include "ui/records_filter_bar.h"
 #include "ui/string_grid.h"
 
 namespace gl {
@@ -89,10 +90,10 @@ public:
     const std::vector<RecordMeta>& ShownMeta() const { return shownMeta_; }
 
     // The teacher's filters ("全部": no filter) and the reading's state.
-    QWidget& Filters() const { return *filters_; }
-    QComboBox& AccountFilter() const { return *accountFilter_; }
-    QComboBox& WorkstationFilter() const { return *workstationFilter_; }
-    QComboBox& DayFilter() const { return *dayFilter_; }
+    RecordsFilterBar& Filters() const { return *filters_; }
+    QComboBox& AccountFilter() const { return filters_->Account(); }
+    QComboBox& WorkstationFilter() const { return filters_->Workstation(); }
+    QComboBox& DayFilter() const { return filters_->Day(); }
     QLabel& QueryStatus() const { return *queryStatus_; }
     bool Querying() const { return querying_; }
 
@@ -107,7 +108,6 @@ private:
     bool StartQuery();
     void QueryDone(const DataRecordList& list);
     bool IsTeacher(const RecordsViewer& viewer) const;
-    void AddChoices(const std::vector<RecordMeta>& meta);
     // Brings the newest row into view; a hidden window does it when shown.
     void ScrollToNewest();
     void AskAndExport();
@@ -124,10 +124,7 @@ private:
 
     RecordsDestination* records_ = nullptr;
     std::function<RecordsViewer()> viewer_;
-    QWidget* filters_ = nullptr;
-    QComboBox* accountFilter_ = nullptr;
-    QComboBox* workstationFilter_ = nullptr;
-    QComboBox* dayFilter_ = nullptr;
+    RecordsFilterBar* filters_ = nullptr;
     QLabel* queryStatus_ = nullptr;
     bool querying_ = false;
     uint64_t queryNumber_ = 0;       // the reading whose answer is awaited

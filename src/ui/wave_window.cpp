@@ -87,16 +87,6 @@ QFont KaiFont(int pixels)
     return f;
 }
 
-QString Tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
-
-// "全部" or nothing: no filter.
-std::optional<std::string> FilterText(const QComboBox& box)
-{
-    const QString text = box.currentText().trimmed();
-    if (text.isEmpty() || text == Tr("gl::ServerWaveRecordPicker", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "全部"))) return std::nullopt;
-    return text.toStdString();
-}
-
 }  // namespace
 
 std::vector<WaveRecordEntry> ListWaveRecords(const QString& folder)
@@ -508,25 +498,9 @@ ServerWaveRecordPicker::ServerWaveRecordPicker(RecordsDestination& destination, 
 {
     setWindowTitle(tr("打开"));
     auto* layout = new QVBoxLayout(this);
-    filters_ = new QWidget(this);
-    auto* row = new QHBoxLayout(filters_);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto filter = [this, row](const char* objectName, const char* caption) {
-        auto* box = new QComboBox(filters_);
-        box->setObjectName(QString::fromLatin1(objectName));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(tr("全部"));
-        row->addWidget(new QLabel(tr(caption), filters_));
-        row->addWidget(box, 1);
-        return box;
-    };
-    account_ = filter("AccountFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "账号"));
-    workstation_ = filter("WorkstationFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "工作站"));
-    day_ = filter("DayFilter", QT_TRANSLATE_NOOP("gl::ServerWaveRecordPicker", "日期"));
-    day_->lineEdit()->setPlaceholderText(QStringLiteral("2024-03-05"));
+    filters_ = new RecordsFilterBar(this);
     auto* look = new QPushButton(tr("查看"), filters_);
-    row->addWidget(look);
+    filters_->AddToRow(look);
     connect(look, &QPushButton::clicked, this, [this] { Refresh(); });
     layout->addWidget(filters_);
     status_ = new QLabel(this);
@@ -574,10 +548,7 @@ void ServerWaveRecordPicker::ViewerChanged()
     status_->clear();
     list_->clear();
     open_->setEnabled(false);
-    for (QComboBox* box : {account_, workstation_, day_}) {
-        box->clear();
-        box->addItem(tr("全部"));
-    }
+    filters_->Reset();
 }
 
 bool ServerWaveRecordPicker::Refresh()
@@ -585,15 +556,13 @@ bool ServerWaveRecordPicker::Refresh()
     const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
     RecordsFilter filter;
     if (IsTeacher(viewer)) {
-        filter.Account = FilterText(*account_);
-        filter.Workstation = FilterText(*workstation_);
-        if (const std::optional<std::string> day = FilterText(*day_)) {
-            filter.Day = ParseRecordsDate(*day);
-            if (!filter.Day) {
-                status_->setText(tr("“%1”不是日期（例如 2024-03-05）").arg(QString::fromStdString(*day)));
-                return false;
-            }
+        QString problem;
+        const std::optional<RecordsFilter> asked = filters_->Filter(&problem);
+        if (!asked) {
+            status_->setText(problem);
+            return false;
         }
+        filter = *asked;
     }
     listedAccount_ = viewer.Account;
     querying_ = true;
@@ -615,7 +584,8 @@ void ServerWaveRecordPicker::Listed(const WaveRecordList& list)
     const bool teacher = !filters_->isHidden();
     status_->setText(tr("共 %1 条录波记录（最新的在前）").arg(list.Rows.size()));
     list_->clear();
-    std::set<QString> accounts, workstations, days;
+    std::vector<RecordMeta> meta;
+    meta.reserve(list.Rows.size());
     for (auto r = list.Rows.rbegin(); r != list.Rows.rend(); ++r) {
         const QString account = QString::fromStdString(r->Meta.Account);
         const QString workstation = QString::fromStdString(r->Meta.Workstation);
@@ -633,22 +603,11 @@ void ServerWaveRecordPicker::Listed(const WaveRecordList& list)
             item->setFont(bold);
             list_->setCurrentItem(item);
         }
-        if (!account.isEmpty()) accounts.insert(account);
-        if (!workstation.isEmpty()) workstations.insert(workstation);
-        if (r->Meta.RecordedAtMs != 0)
-            days.insert(QDateTime::fromMSecsSinceEpoch(r->Meta.RecordedAtMs).date().toString(Qt::ISODate));
+        meta.push_back(r->Meta);
     }
     if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(0);
     open_->setEnabled(list_->count() > 0);
-    if (teacher) {
-        auto add = [](QComboBox* box, const std::set<QString>& values) {
-            for (const QString& v : values)
-                if (box->findText(v, Qt::MatchExactly) < 0) box->addItem(v);
-        };
-        add(account_, accounts);
-        add(workstation_, workstations);
-        add(day_, days);
-    }
+    if (teacher) filters_->AddChoices(meta);
 }
 
 }  // namespace gl

@@ -39,6 +39,7 @@
 
 #include "recorder/wave_recorder.h"
 #include "store/records_destination.h"
+#include "ui/records_filter_bar.h"
 
 namespace gl {
 
@@ -102,10 +103,10 @@ public:
     void ViewerChanged();
 
     QListWidget& List() const { return *list_; }
-    QWidget& Filters() const { return *filters_; }
-    QComboBox& AccountFilter() const { return *account_; }
-    QComboBox& WorkstationFilter() const { return *workstation_; }
-    QComboBox& DayFilter() const { return *day_; }
+    RecordsFilterBar& Filters() const { return *filters_; }
+    QComboBox& AccountFilter() const { return filters_->Account(); }
+    QComboBox& WorkstationFilter() const { return filters_->Workstation(); }
+    QComboBox& DayFilter() const { return filters_->Day(); }
     QLabel& Status() const { return *status_; }
     bool Querying() const { return querying_; }
     // The record (its key) the offer or the list brings forward.
@@ -121,10 +122,7 @@ private:
 
     RecordsDestination& destination_;
     std::function<RecordsViewer()> viewer_;
-    QWidget* filters_ = nullptr;
-    QComboBox* account_ = nullptr;
-    QComboBox* workstation_ = nullptr;
-    QComboBox* day_ = nullptr;
+    RecordsFilterBar* filters_ = nullptr;
     QLabel* status_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* open_ = nullptr;
