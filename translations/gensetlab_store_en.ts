@@ -1033,6 +1033,13 @@ No account data has been downloaded; download the data again.</translation>
     </message>
 </context>
 <context>
+    <name>gl::ServerStepServices</name>
+    <message>
+        <source>%1: 警告：录波数据未写入：%2</source>
+        <translation>%1: warning: wave record not written: %2</translation>
+    </message>
+</context>
+<context>
     <name>gl::WaveLines</name>
     <message>
         <source>第 %1 行：长于 %2 字节</source>

@@ -1,6 +1,7 @@
 // The store commands of a scenario: the four settings stores and the data
 // records of the data root, and the wave files written when a scenario
-// closes 1QF.
+// closes 1QF. When the installation names a records server, the records
+// go there (or wait in its queue) as the desk's do.
 //   settings load | save | factory | zero
 //   record ["TIME STAMP"]      without a stamp the local clock's time is used
 
@@ -18,6 +19,8 @@
 #include "store/data_records.h"
 #include "store/settings_store.h"
 #include "store/installation.h"
+#include "store/records_destination.h"
+#include "store/records_settings.h"
 #include "recorder/wave_recorder.h"
 #include "store/wave_file.h"
 
@@ -70,6 +73,34 @@ void SettingsCommand(ScenarioRunner& r, const std::vector<std::string>& a, const
     if (const std::string notes = result.Message(); !notes.empty()) Warn(r, notes);
 }
 
+// The installation's records server, when its settings name one that can be
+// used; nothing for the local files.
+std::shared_ptr<RecordsDestination> ServerDestination(const std::filesystem::path& root)
+{
+    RecordsSettingsLoad settings = LoadRecordsSettings(root);
+    if (settings.Settings.Driver != RecordsDriver::Postgresql) return nullptr;
+    return std::make_shared<RecordsDestination>(std::move(settings));
+}
+
+// Wave records to the records server, one at a time as the scenario makes them.
+class ServerStepServices : public StepServices {
+public:
+    ServerStepServices(std::shared_ptr<RecordsDestination> destination, ScenarioRunner& runner)
+        : destination_(std::move(destination)), runner_(runner)
+    {
+    }
+    void SaveWaveRecord(const Plant& p) override
+    {
+        const RecordWrite w = destination_->WriteWaveRecord(p);
+        if (!w.Ok)
+            runner_.Err() << FillText(GL_TEXT("%1: 警告：录波数据未写入：%2"), {runner_.Location(), w.Message}) << '\n';
+    }
+
+private:
+    std::shared_ptr<RecordsDestination> destination_;
+    ScenarioRunner& runner_;
+};
+
 }  // namespace
 
 void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
@@ -82,18 +113,29 @@ void AddStoreCommands(ScenarioRunner& runner, const DataRootOptions& options)
         return [root, a](ScenarioRunner& r) { SettingsCommand(r, a, root); };
     });
 
-    runner.AddCommand("record", [root](ScenarioRunner&, const std::vector<std::string>& a) -> ScenarioAction {
+    const std::shared_ptr<RecordsDestination> server = ServerDestination(root);
+    runner.AddCommand("record", [root, server](ScenarioRunner&, const std::vector<std::string>& a) -> ScenarioAction {
         if (a.size() > 1) Malformed("usage: record [\"TIME STAMP\"]");
-        return [root, a](ScenarioRunner& r) {
+        return [root, server, a](ScenarioRunner& r) {
             const std::string stamp = a.empty() ? CurrentDataRecordTimeStamp() : Unquoted(a[0]);
+            if (server) {
+                DataRecord record = TakeDataRecord(r.State());
+                record.TimeStamp = stamp;
+                const RecordWrite result = server->WriteDataRecord(std::move(record));
+                if (!result.Ok) StoreFailed(FillText(GL_TEXT("数据记录失败：%1"), {result.Message}));
+                return;
+            }
             const DataRecordAppend result = AppendDataRecord(root, r.State(), stamp);
             if (!result.Ok) StoreFailed(FillText(GL_TEXT("数据记录失败：%1"), {result.Message}));
         };
     });
 
-    // Wave records go to <root>/录波数据/ only when a data root was named, so
-    // a plain scenario run leaves no files beside the executable.
-    if (options.DataRootGiven) {
+    // Wave records go to <root>/录波数据/ (or the records server) only when a
+    // data root was named, so a plain scenario run leaves no files beside
+    // the executable.
+    if (options.DataRootGiven && server) {
+        runner.SetStepServices(std::make_unique<ServerStepServices>(server, runner));
+    } else if (options.DataRootGiven) {
         runner.SetStepServices(std::make_unique<WaveFileStepServices>(root, [&runner](const WaveFileWrite& w) {
             if (!w.Ok)
                 runner.Err() << FillText(GL_TEXT("%1: 警告：录波数据未写入：%2"), {runner.Location(), w.Message}) << '\n';

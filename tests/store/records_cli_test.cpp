@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "postgres_fixture.h"
+#include "store/data_records.h"
 #include "store/records_destination.h"
 #include "store/records_queue.h"
 
@@ -180,6 +181,34 @@ TEST_F(RecordsCliServer, ChecksPushesListsAndExportsEveryAccount)
 
     r = Cli(Root(), {"check"});
     EXPECT_NE(r.Out.find("记录表版本：2\n"), std::string::npos) << r.Out;
+}
+
+// A scenario run on a workstation of the class: its data records and its
+// wave record go to the records server, none to the local files.
+TEST_F(RecordsCliServer, AScenarioRecordsToTheServer)
+{
+    test::WriteRecordsIni(test::LabSettings(SharedPostgres(), lab_, Root(), "W7"));
+    const fs::path script = Root() / "lab.scn";
+    {
+        std::ifstream typical(fs::path(GENSETLAB_SOURCE_DIR) / "examples" / "typical-run.scn", std::ios::binary);
+        std::ofstream out(script, std::ios::binary);
+        out << "record \"2024-03-05 10:00:00.000\"\n" << typical.rdbuf() << "record \"2024-03-05 10:05:00.000\"\n";
+    }
+    const test::CliRun run = RunProgram({GENSETLAB_CLI, "--data-root", Root().string(), "run", script.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+
+    test::CliRun r = Cli(Root(), {"list"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> rows = Lines(r.Out);
+    ASSERT_EQ(rows.size(), 3u) << r.Out;
+    EXPECT_NE(rows[1].find("\t2024-03-05 10:00:00.000\t\tW7\t"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find("\t2024-03-05 10:05:00.000\t\tW7\t"), std::string::npos) << rows[2];
+    r = Cli(Root(), {"list", "--waves"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Lines(r.Out).size(), 2u) << r.Out;
+
+    EXPECT_FALSE(fs::exists(DataRecordPath(Root())));
+    EXPECT_TRUE(!fs::exists(Root() / "录波数据") || fs::is_empty(Root() / "录波数据"));
 }
 
 }  // namespace
