@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QThread>
 #include <cstdio>
 #include <system_error>
 
@@ -40,7 +41,14 @@ DataRootLock::DataRootLock(const std::filesystem::path& root)
     case QLockFile::LockFailedError: {
         qint64 pid = 0;
         QString host, app;
-        if (lock_->getLockInfo(&pid, &host, &app)) {
+        // The holder makes the file first and writes who it is just after:
+        // a start in between gives it a moment before calling the file damaged.
+        bool known = lock_->getLockInfo(&pid, &host, &app);
+        for (int wait = 0; !known && wait < 40; ++wait) {
+            QThread::msleep(25);
+            known = lock_->getLockInfo(&pid, &host, &app);
+        }
+        if (known) {
             message_ = QCoreApplication::translate("gl::DataRootLock", "GensetLab 已经在运行，正在使用数据文件夹 %1（进程 %2）。"
                                                    "同一数据文件夹只能运行一个 GensetLab，请使用已经打开的窗口。")
                            .arg(ToQ(root))
