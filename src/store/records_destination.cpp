@@ -1,5 +1,7 @@
 #include "store/records_destination.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -206,6 +208,11 @@ struct RecordsDestination::Worker {
                     if (Stopping) {
                         l.unlock();
                         Server.reset();   // its connection closes on the thread that opened it
+                        // The TLS library's state of this thread (libpq's random
+                        // generators) goes now, not in the thread's exit handlers,
+                        // which may run after the owner has stopped waiting for it
+                        // and the process has ended.
+                        OPENSSL_thread_stop();
                         return;
                     }
                     if (UsesServer() && Options.SendInBackground && (Pending > 0 || ServerDown)) {
