@@ -45,9 +45,14 @@ RecordMeta NewRecordMeta(std::string account, std::string workstation)
     return m;
 }
 
+bool SeesEveryone(const RecordsViewer& viewer, int teacherRights)
+{
+    return viewer.Everyone || viewer.Rights >= teacherRights;
+}
+
 RecordsFilter EffectiveFilter(const RecordsViewer& viewer, const RecordsFilter& asked, int teacherRights)
 {
-    if (viewer.Everyone || viewer.Rights >= teacherRights) return asked;
+    if (SeesEveryone(viewer, teacherRights)) return asked;
     RecordsFilter own = asked;
     own.Account = viewer.Account;   // nobody logged in: the records taken while nobody was
     return own;

@@ -88,6 +88,10 @@ struct RecordsFilter {
     std::optional<QDate> Since;         // the records from that local day on
 };
 
+// Whether the viewer sees every account's records: a teacher (rights
+// reaching teacherRights) or the command line.
+bool SeesEveryone(const RecordsViewer& viewer, int teacherRights);
+
 // The filter a viewer gets: a teacher (rights reaching teacherRights) and the
 // command line get the filter as asked; anybody else sees their own
 // account's records only, whatever account was asked for (nobody logged in:

@@ -219,7 +219,7 @@ void THistoryF::SetRecordsSource(RecordsDestination* destination, std::function<
 
 bool THistoryF::IsTeacher(const RecordsViewer& viewer) const
 {
-    return records_ && (viewer.Everyone || viewer.Rights >= records_->Settings().TeacherRights);
+    return records_ && SeesEveryone(viewer, records_->Settings().TeacherRights);
 }
 
 void THistoryF::ViewerChanged()
@@ -253,21 +253,17 @@ bool THistoryF::ReadBack()
 bool THistoryF::StartQuery()
 {
     const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
-    RecordsFilter filter;
-    if (IsTeacher(viewer)) {
-        QString problem;
-        const std::optional<RecordsFilter> asked = filters_->Filter(&problem);
-        if (!asked) {
-            queryStatus_->setText(problem);
-            return false;
-        }
-        filter = *asked;
+    QString problem;
+    const std::optional<RecordsFilter> filter = filters_->Filter(IsTeacher(viewer), &problem);
+    if (!filter) {
+        queryStatus_->setText(problem);
+        return false;
     }
     shownAccount_ = viewer.Account;
     querying_ = true;
     queryStatus_->setText(tr("正在读取…"));
     const uint64_t number = ++queryNumber_;
-    records_->QueryDataRecordsAsync(viewer, filter, this, [this, number](const DataRecordList& list) {
+    records_->QueryDataRecordsAsync(viewer, *filter, this, [this, number](const DataRecordList& list) {
         if (number == queryNumber_) QueryDone(list);
     });
     return true;

@@ -47,9 +47,10 @@ QComboBox* RecordsFilterBar::AddBox(const char* objectName, const QString& capti
     return box;
 }
 
-std::optional<RecordsFilter> RecordsFilterBar::Filter(QString* problem) const
+std::optional<RecordsFilter> RecordsFilterBar::Filter(bool teacher, QString* problem) const
 {
     RecordsFilter filter;
+    if (!teacher) return filter;
     filter.Account = FilterText(*account_);
     filter.Workstation = FilterText(*workstation_);
     if (const std::optional<std::string> day = FilterText(*day_)) {

@@ -21,9 +21,11 @@ class RecordsFilterBar : public QWidget {
 public:
     explicit RecordsFilterBar(QWidget* parent);
 
-    // The filter the boxes give; nothing, with the reason in problem, when
-    // the day is not a date. "全部" or an empty box filters nothing.
-    std::optional<RecordsFilter> Filter(QString* problem) const;
+    // The filter the boxes give a teacher; nothing, with the reason in
+    // problem, when the day is not a date. "全部" or an empty box filters
+    // nothing. Anybody else asks for no filter: the records destination
+    // keeps them to their own records.
+    std::optional<RecordsFilter> Filter(bool teacher, QString* problem) const;
 
     // The accounts, workstations and days of these records become choices.
     void AddChoices(const std::vector<RecordMeta>& meta);

@@ -534,7 +534,7 @@ ServerWaveRecordPicker::ServerWaveRecordPicker(RecordsDestination& destination, 
 
 bool ServerWaveRecordPicker::IsTeacher(const RecordsViewer& viewer) const
 {
-    return viewer.Everyone || viewer.Rights >= destination_.Settings().TeacherRights;
+    return SeesEveryone(viewer, destination_.Settings().TeacherRights);
 }
 
 void ServerWaveRecordPicker::ViewerChanged()
@@ -554,21 +554,17 @@ void ServerWaveRecordPicker::ViewerChanged()
 bool ServerWaveRecordPicker::Refresh()
 {
     const RecordsViewer viewer = viewer_ ? viewer_() : RecordsViewer{};
-    RecordsFilter filter;
-    if (IsTeacher(viewer)) {
-        QString problem;
-        const std::optional<RecordsFilter> asked = filters_->Filter(&problem);
-        if (!asked) {
-            status_->setText(problem);
-            return false;
-        }
-        filter = *asked;
+    QString problem;
+    const std::optional<RecordsFilter> filter = filters_->Filter(IsTeacher(viewer), &problem);
+    if (!filter) {
+        status_->setText(problem);
+        return false;
     }
     listedAccount_ = viewer.Account;
     querying_ = true;
     status_->setText(tr("正在读取…"));
     const uint64_t number = ++queryNumber_;
-    destination_.QueryWaveRecordsAsync(viewer, filter, this, [this, number](const WaveRecordList& list) {
+    destination_.QueryWaveRecordsAsync(viewer, *filter, this, [this, number](const WaveRecordList& list) {
         if (number == queryNumber_) Listed(list);
     });
     return true;
