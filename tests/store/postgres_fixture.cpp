@@ -396,4 +396,22 @@ PostgresServer& SharedPostgres()
     return server;
 }
 
+Plant WavePlant()
+{
+    Plant p;
+    p.ClockNow.Year = 2024;
+    p.ClockNow.Month = 3;
+    p.ClockNow.Day = 5;
+    p.ClockNow.Hour = 9;
+    p.ClockNow.Minute = 5;
+    p.ClockNow.Second = 3;
+    for (int c = 0; c < kWaveChannels; ++c)
+        for (int s = 0; s < kWaveSlots; ++s) {
+            p.Wave.WaveRecord[c][s].Magnitude = 100.0 + c;
+            p.Wave.WaveRecord[c][s].Angle = 3.0 * s;
+            p.Wave.WaveRecord[c][s].Frequency = 50.0;
+        }
+    return p;
+}
+
 }  // namespace gl::test

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plant_state.h"
 #include "store/records_settings.h"
 
 namespace gl::test {
@@ -112,5 +113,9 @@ PostgresServer& SharedPostgres();
 
 // A local port nobody listens on right now.
 int FreeLoopbackPort();
+
+// A plant whose frozen wave record and clock name its wave file (2024-03-05
+// 09:05:03), for the records tests that write wave records.
+Plant WavePlant();
 
 }  // namespace gl::test

@@ -57,25 +57,6 @@ std::string ReadFile(const fs::path& file)
     return out.str();
 }
 
-// A plant whose frozen record and clock name its wave file.
-Plant WavePlant()
-{
-    Plant p;
-    p.ClockNow.Year = 2024;
-    p.ClockNow.Month = 3;
-    p.ClockNow.Day = 5;
-    p.ClockNow.Hour = 9;
-    p.ClockNow.Minute = 5;
-    p.ClockNow.Second = 3;
-    for (int c = 0; c < kWaveChannels; ++c)
-        for (int s = 0; s < kWaveSlots; ++s) {
-            p.Wave.WaveRecord[c][s].Magnitude = 100.0 + c;
-            p.Wave.WaveRecord[c][s].Angle = 3.0 * s;
-            p.Wave.WaveRecord[c][s].Frequency = 50.0;
-        }
-    return p;
-}
-
 template <class Condition>
 bool WaitFor(Condition done, std::chrono::milliseconds limit = 60s)
 {
@@ -109,7 +90,7 @@ RecordsSettingsLoad Local(const fs::path& root)
 TEST(RecordsLocalFiles, AreWrittenExactlyAsBefore)
 {
     Folder viaDestination, direct;
-    const Plant p = WavePlant();
+    const Plant p = test::WavePlant();
     {
         RecordsDestination d(Local(viaDestination.Path()));
         EXPECT_FALSE(d.UsesServer());
@@ -143,7 +124,7 @@ TEST(RecordsLocalFiles, AreReadBackWithTheirCompanionFilesAndFiltered)
     RecordsDestination d(Local(root.Path()));
     ASSERT_TRUE(d.WriteDataRecord(Stamped("2024-03-05 23:59:59.999")).Ok);
     ASSERT_TRUE(d.WriteDataRecord(Stamped("2024-03-06 00:00:00.000")).Ok);
-    ASSERT_TRUE(d.WriteWaveRecord(WavePlant()).Ok);
+    ASSERT_TRUE(d.WriteWaveRecord(test::WavePlant()).Ok);
     std::ofstream(WaveFolder(root.Path()) / "2024-3-5-9-5-3.cfg") << "cfg";
     std::ofstream(WaveFolder(root.Path()) / "2024-3-5-9-5-3.dat") << "dat";
 
@@ -272,7 +253,7 @@ TEST_F(RecordsDestinationTest, AWaveRecordIsStoredAsTheLocalFileWouldBe)
     Folder root, local;
     RecordsDestination d(Lab(root.Path(), "W1"));
     d.SetAccount("alice");
-    const Plant p = WavePlant();
+    const Plant p = test::WavePlant();
     const RecordWrite w = d.WriteWaveRecord(p);
     ASSERT_TRUE(w.Ok) << w.Message;
     EXPECT_EQ(w.Place, RecordPlace::Server);
@@ -410,7 +391,7 @@ TEST_F(RecordsDestinationTest, AWrongPasswordOrAnUnreachableServerKeepTheRecords
             EXPECT_TRUE(w.Ok) << c.Name << ": " << w.Message;
             EXPECT_EQ(w.Place, RecordPlace::Queue) << c.Name;
             EXPECT_NE(w.Message.find(c.Expected), std::string::npos) << c.Name << ": " << w.Message;
-            const RecordWrite wave = d.WriteWaveRecord(WavePlant());
+            const RecordWrite wave = d.WriteWaveRecord(test::WavePlant());
             EXPECT_EQ(wave.Place, RecordPlace::Queue) << c.Name << ": " << wave.Message;
             EXPECT_EQ(d.Status().Pending, 2) << c.Name;
             const RecordsPush p = d.Push();

@@ -46,25 +46,6 @@ bool WaitFor(Condition done)
     return QTest::qWaitFor(done, kWaitMs);
 }
 
-// A plant whose frozen record and clock name its wave file.
-Plant WavePlant()
-{
-    Plant p;
-    p.ClockNow.Year = 2024;
-    p.ClockNow.Month = 3;
-    p.ClockNow.Day = 5;
-    p.ClockNow.Hour = 9;
-    p.ClockNow.Minute = 5;
-    p.ClockNow.Second = 3;
-    for (int c = 0; c < kWaveChannels; ++c)
-        for (int s = 0; s < kWaveSlots; ++s) {
-            p.Wave.WaveRecord[c][s].Magnitude = 100.0 + c;
-            p.Wave.WaveRecord[c][s].Angle = 3.0 * s;
-            p.Wave.WaveRecord[c][s].Frequency = 50.0;
-        }
-    return p;
-}
-
 DataRecord Stamped(int speed)
 {
     DataRecord r;
@@ -190,7 +171,7 @@ protected:
         RecordsDestination d(CheckRecordsSettings(test::LabSettings(SharedPostgres(), lab_, other_.path().toStdString(), "W2")));
         for (const auto& [account, speed] : records) {
             d.SetAccount(account);
-            const RecordWrite w = wave ? d.WriteWaveRecord(WavePlant()) : d.WriteDataRecord(Stamped(speed));
+            const RecordWrite w = wave ? d.WriteWaveRecord(test::WavePlant()) : d.WriteDataRecord(Stamped(speed));
             ASSERT_TRUE(w.Ok) << w.Message;
             ASSERT_EQ(w.Place, RecordPlace::Server);
         }
